@@ -707,6 +707,26 @@ const QList<FeaturePair> &ciFeaturePairs()
                         });
              });
          }},
+        {u"a recorder of mono files in a sync clip and a multicam"_s, true,
+         [](const PanelCut &cut) {
+             return cut.fcpxml.contains("<sync-clip ") &&
+                    std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                        return c.kind == PanelClip::Kind::multicam &&
+                               cut.media[c.soundMedium].monoChannel > 1;
+                    });
+         }},
+        {u"a 7.1 bed inside a sync clip"_s, true,
+         [](const PanelCut &cut) {
+             static const QRegularExpression bed(u"<sync-clip (?:(?!</sync-clip>).)*name=\"Sting 7\\.1\""_s,
+                                                 QRegularExpression::DotMatchesEverythingOption);
+             return QString::fromUtf8(cut.fcpxml).contains(bed);
+         }},
+        {u"a camera conformed frame for frame"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                 return c.kind == PanelClip::Kind::shot && cut.media[c.medium].frameForFrame;
+             });
+         }},
         {u"a recorder at 44.1 kHz"_s, true,
          [](const PanelCut &cut) {
              return std::ranges::any_of(cut.media, [](const PanelMedium &m) {
@@ -1338,6 +1358,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.markers, false); },
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
+            [](PanelShape &s) { return std::exchange(s.recorderMonoFiles, false); },
+            [](PanelShape &s) { return std::exchange(s.syncClips, false); },
+            [](PanelShape &s) { return std::exchange(s.frameConform, false); },
             [](PanelShape &s) { return std::exchange(s.multicamAuditions, false); },
             [](PanelShape &s) { return std::exchange(s.multicamEveryCamera, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
@@ -1765,8 +1788,9 @@ private slots:
             QElapsedTimer each;
             each.start();
             // CI's seeds walk their shapes as they were drawn before the reversed replays, the
-            // cameras at 48, 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz and the 7.1
-            // sting, whose faults are open; by hand every shape is drawn whole unless "new shapes"
+            // cameras at 48, 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1
+            // sting, the recorder's mono files, the sync clips and the cameras conformed frame for
+            // frame, whose faults are open; by hand every shape is drawn whole unless "new shapes"
             // is left out.
             const QStringList without =
                 qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts);
@@ -1811,6 +1835,12 @@ private slots:
                     shape.multicamAuditions = false;
                 else if (what == u"every camera"_s)
                     shape.multicamEveryCamera = false;
+                else if (what == u"mono files"_s)
+                    shape.recorderMonoFiles = false;
+                else if (what == u"sync clips"_s)
+                    shape.syncClips = false;
+                else if (what == u"conforms"_s)
+                    shape.frameConform = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }

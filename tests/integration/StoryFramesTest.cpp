@@ -418,6 +418,27 @@ private slots:
         QVERIFY2(summary.contains(u"1 time remaps"), qPrintable(summary));
         QVERIFY2(!summary.contains(u"compound") && !summary.contains(u"multicam") && !summary.contains(u"nests"),
                  qPrintable(summary));
+        QVERIFY2(!summary.contains(u"mono files"), qPrintable(summary));
+
+        // A recorder's mono files: each counted once in each dialect, a file written whole at every
+        // use once, a camera of one channel none.
+        const QString mono = writtenCutSummary(
+            fcpxml(QStringLiteral("<asset-clip ref=\"r11\" offset=\"3600s\" start=\"0s\" duration=\"2s\"/>"),
+                   QStringLiteral(
+                       "<asset id=\"r11\" name=\"rec_1\" start=\"0s\" duration=\"1000s\" hasAudio=\"1\" "
+                       "audioChannels=\"1\" src=\"file:///Volumes/RAID/rec_1.WAV\"/>\n<asset id=\"r12\" "
+                       "name=\"phone\" start=\"0s\" duration=\"1000s\" hasVideo=\"1\" hasAudio=\"1\" "
+                       "audioChannels=\"1\" format=\"r1\" src=\"file:///Volumes/RAID/phone.mov\"/>")),
+            xmeml(QString(),
+                  track(clipitem(file(QStringLiteral("f2"), QStringLiteral("rec_2.WAV"), 25, false, 1), 0, 50,
+                                 0, 50) +
+                        clipitem(file(QStringLiteral("f2"), QStringLiteral("rec_2.WAV"), 25, false, 1), 50,
+                                 100, 50, 100) +
+                        clipitem(file(QStringLiteral("f1"), QStringLiteral("cam.mov")), 100, 150, 0, 50))));
+        QVERIFY2(mono.section(QStringLiteral("; XMEML"), 0, 0).contains(u": 1 asset clips, 1 mono files"),
+                 qPrintable(mono));
+        QVERIFY2(mono.section(QStringLiteral("; XMEML"), 1).endsWith(u": 3 clip items, 1 mono files"),
+                 qPrintable(mono));
     }
 };
 

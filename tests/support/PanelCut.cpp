@@ -1,6 +1,7 @@
 #include "support/PanelCut.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -96,6 +97,13 @@ qint64 wholeFrames(Ratio time, const PanelRate &rate)
 {
     const Ratio frame = frameOf(rate);
     return qint64(__int128(time.num) * frame.den / (__int128(time.den) * frame.num));
+}
+
+// Two mono files of one take of a recorder.
+bool sameTake(const PanelMedium &a, const PanelMedium &b)
+{
+    return a.monoChannel > 0 && b.monoChannel > 0 && a.timecode == b.timecode &&
+           a.name.section(u'_', 0, -2) == b.name.section(u'_', 0, -2);
 }
 
 // The other take an audition offers beside a camera's file: another file of that camera, at
@@ -331,6 +339,12 @@ private:
 
     Ratio sequenceFrame() const { return frameOf(shape_.sequence); }
     bool windows() const { return shape_.windowsPaths; }
+    bool monoFiles() const { return shape_.recorderMonoFiles && shape_.recorderChannels > 1; }
+    bool conformedCamera(int camera) const
+    {
+        return shape_.frameConform && camera > 0 && camera == shape_.cameras.size() - 1 &&
+               shape_.cameras[camera] != shape_.sequence;
+    }
     QString root() const { return windows() ? u"C:\\Панель 14.09"_s : u"/Volumes/PANEL_RAID/Панель 14.09"_s; }
     QString pathOf(const QString &folder, const QString &name) const
     {
@@ -501,7 +515,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             event = ceilTo(event, lcmOf(frameOf(shape_.cameras[camera]), frameOf(shape_.recorderRate)));
             piece.source = event + (angles.isEmpty() ? Ratio{} : offsets[camera]);
             piece.soundSource = event;
-            clip.channel = 1;
+            // A recorder of mono files: the speaker's, as the use picks its track of the sound angle.
+            clip.channel = monoFiles() ? speaker : 1;
             clip.name = u"Панель, блок %1 — мультикам"_s.arg(block + 1);
             const Ratio to = event + frame * clip.frames;
             for (const int angle : std::as_const(angles))
@@ -521,12 +536,13 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             previousCamera = camera;
             piece.camera = camera;
             const PanelRate &rate = shape_.cameras[camera];
+            const bool frameForFrame = conformedCamera(camera);
             clip.kind = PanelClip::Kind::shot;
             // A retimed cut's frames hold whole frames of its medium at its speed.
             const Ratio speed = speedRatio(std::abs(replay    ? shape_.replaySpeed
                                                     : retimed ? shape_.retimedSpeed
                                                               : 1));
-            const qint64 grid = std::lcm(gridOf(rate), recorderGrid) *
+            const qint64 grid = std::lcm(frameForFrame ? 1 : gridOf(rate), recorderGrid) *
                                 (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
             const qint64 shortest =
                 k == 0 && !allMulticam ? std::max<qint64>(shape_.shortestCut, 540) : shape_.shortestCut;
@@ -550,7 +566,9 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             } else {
                 clip.speed = retimed ? shape_.retimedSpeed : 1;
                 piece.source = event + offsets[camera];
-                use(camera, event, event + frame * (clip.frames * speed.num / speed.den));
+                use(camera, event,
+                    event + (frameForFrame ? framesOf(clip.frames, rate)
+                                           : frame * (clip.frames * speed.num / speed.den)));
             }
             clip.name = shape_.cameras.size() > 1 ? u"Камера %1 — %2"_s.arg(QChar(u'A' + camera))
                                                         .arg(panelSpeakers()[(speaker - 1) % 4].name)
@@ -700,6 +718,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     // The block's files, from a few seconds before the first frame they give to a few after.
     const Ratio grid = mediaGrid();
     QList<int> mediumOf(cameras + 1, -1);
+    QMap<int, int> monoFileOf; // the recorder's mono files, by their channel
     static const QList<QString> cameraFolders{u"Камера A"_s, u"Камера B"_s, u"Камера C"_s, u"Камера D"_s};
     for (int device = 0; device <= cameras; ++device) {
         if (firstUsed[device].num < 0)
@@ -730,9 +749,36 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             medium.conformed = shape_.camerasConformed.value(device, false);
             medium.interlaced = shape_.camerasInterlaced.value(device, false);
             medium.clockOffset = wholeFrames(offsets[device], medium.rate);
+            medium.frameForFrame = conformedCamera(device);
+        }
+        if (isRecorder && monoFiles()) {
+            // A file a channel, each the take's name and its channel's (no export here shows one: the
+            // form the recorders' iXML FILE_SET names, a WAV of one channel a track); those of the
+            // channels the block sounds, as the editor imported them.
+            const QString take = medium.baseName();
+            medium.channels = 1;
+            QList<int> sounded;
+            for (const Placed &p : std::as_const(placed))
+                if (p.lavOf || p.clip.kind == PanelClip::Kind::multicam)
+                    sounded.append(std::max(p.clip.channel, 1));
+            for (int channel = 1; channel <= shape_.recorderChannels; ++channel) {
+                if (!sounded.contains(channel))
+                    continue;
+                PanelMedium mono = medium;
+                mono.name = u"%1_%2.WAV"_s.arg(take).arg(channel);
+                mono.path = pathOf(u"Звук"_s, mono.name);
+                mono.monoChannel = channel;
+                monoFileOf.insert(channel, addMedium(mono));
+            }
+            mediumOf[device] = monoFileOf.first();
+            continue;
         }
         mediumOf[device] = addMedium(medium);
     }
+    // A channel of the recorder: its mono file, or the file of them all.
+    const auto recorderFile = [&](int channel) {
+        return monoFiles() ? monoFileOf.value(std::max(channel, 1)) : mediumOf[recorder];
+    };
     const auto ownFrames = [&](int medium, Ratio source) {
         const PanelMedium &m = cut_.media[medium];
         return wholeFrames(source - framesOf(m.timecode, m.rate), m.rate);
@@ -741,7 +787,12 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     for (Placed &p : placed) {
         PanelClip clip = p.clip;
         if (p.lavOf) {
-            clip.medium = mediumOf[recorder];
+            clip.medium = recorderFile(clip.channel);
+            if (monoFiles()) {
+                // The speaker's own file, whole; no other channel rides in it.
+                clip.channel = 0;
+                clip.offChannel = 0;
+            }
             clip.in = ownFrames(clip.medium, p.source);
             clip.host =
                 int(spineStart) + int(std::ranges::count_if(placed.first(p.clip.host),
@@ -755,13 +806,20 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         } else if (clip.kind == PanelClip::Kind::multicam) {
             clip.medium = mediumOf[p.camera];
             clip.in = ownFrames(clip.medium, p.source);
-            clip.soundMedium = mediumOf[recorder];
+            clip.soundMedium = recorderFile(clip.channel);
             clip.soundIn = ownFrames(clip.soundMedium, p.soundSource);
             for (const int angle : std::as_const(angles))
                 clip.angles.append(mediumOf[angle]);
             for (const int angle : std::as_const(otherAngles))
                 clip.angles.append(mediumOf[angle]);
-            clip.angles.append(clip.soundMedium);
+            if (monoFiles()) {
+                // It sounds the speaker's file, the take's every file beside it in the multicam.
+                clip.channel = 0;
+                for (const int file : std::as_const(monoFileOf))
+                    clip.angles.append(file);
+            } else {
+                clip.angles.append(clip.soundMedium);
+            }
         }
         spine_.append(clip);
     }
@@ -777,7 +835,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         bool any = false;
         for (qsizetype k = spineStart; k < spine_.size(); ++k) {
             PanelClip &clip = spine_[k];
-            if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 || clip.frames < 3 * second ||
+            if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 ||
+                cut_.media[clip.medium].frameForFrame || clip.frames < 3 * second ||
                 (any && !dice_.chance(35)))
                 continue;
             const PanelMedium &medium = cut_.media[clip.medium];
@@ -957,7 +1016,8 @@ EditedShots editedShots(const PanelCut &cut)
             if (previous >= 0 && clip.dissolve > 0)
                 plainShots[cut.clips[previous].block].removeAll(previous);
             if (clip.kind == PanelClip::Kind::shot && clip.speed == 1 && clip.dissolve == 0 &&
-                cut.media[clip.medium].kind == PanelMedium::Kind::camera && !cut.media[clip.medium].conformed)
+                cut.media[clip.medium].kind == PanelMedium::Kind::camera &&
+                !cut.media[clip.medium].conformed && !cut.media[clip.medium].frameForFrame)
                 plainShots[clip.block].append(k);
             previous = k;
         }
@@ -1028,16 +1088,19 @@ void stateTruth(PanelCut &cut)
         const PanelMedium &medium = cut.media[clip.medium];
         qint64 from = clip.at, to = clip.at + clip.frames;
         double in = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
+        // Conformed frame for frame, a frame of its file each frame of the sequence.
+        const double speed =
+            medium.frameForFrame ? clip.speed * medium.rate.frameSeconds() / frame : clip.speed;
         if (clip.dissolve > 0) {
             from -= clip.dissolve / 2;
-            in -= seconds(clip.dissolve / 2);
+            in -= seconds(clip.dissolve / 2) * (medium.frameForFrame ? speed : 1);
         }
         if (k + 1 < spine.size())
             to += spine[k + 1]->dissolve / 2;
-        cut.shown.append({medium.name, seconds(from), seconds(to), in, clip.speed});
+        cut.shown.append({medium.name, seconds(from), seconds(to), in, speed});
         const double atEdit = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
         cut.shownAtEdits.append(
-            {medium.name, seconds(clip.at), seconds(clip.at + clip.frames), atEdit, clip.speed});
+            {medium.name, seconds(clip.at), seconds(clip.at + clip.frames), atEdit, speed});
         if (clip.dissolve > 0)
             cut.dissolves.append({clip.at - clip.dissolve / 2, clip.at + clip.dissolve / 2});
         if (clip.kind == PanelClip::Kind::multicam) {
@@ -1366,6 +1429,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             const QString offset = fcpTime(placed, lcm64(medium.rate.frameDenominator(), base));
             const QString length =
                 fcpTime(framesOf(medium.frames, medium.rate), medium.rate.frameDenominator());
+            // A recorder of mono files: an angle a file, each in the role of its channel, all named
+            // after the recorder as the editor names an angle after its clips' camera.
             x += u"                <mc-angle name=\"%1\" angleID=\"%2\">\n"_s.arg(
                 medium.kind == PanelMedium::Kind::recorder ? u"Рекордер"_s
                                                            : u"Камера "_s + medium.name.left(1),
@@ -1378,8 +1443,9 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 x +=
                     u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
                     u"duration=\"%5\" audioRole=\"dialogue\">\n                        <audio-channel-source "
-                    u"srcCh=\"1\" role=\"dialogue.lav-1\"/>\n                    </asset-clip>\n"_s.arg(
-                        assetIds[m], offset, escaped(medium.baseName()), start, length);
+                    u"srcCh=\"1\" role=\"dialogue.%6\"/>\n                    </asset-clip>\n"_s.arg(
+                        assetIds[m], offset, escaped(medium.baseName()), start, length,
+                        medium.monoChannel > 0 ? u"Lav-%1"_s.arg(medium.monoChannel) : u"lav-1"_s);
             else if (const auto alternate = angleAlternateOf.constFind(m);
                      alternate != angleAlternateOf.cend())
                 x += u"                    <audition offset=\"%1\">\n                        <asset-clip "
@@ -1422,6 +1488,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             children[clip.host].append(&clip);
     const QString indent = u"                        "_s;
     int styles = 0;
+    // A recorder's mono file sounds in the role of its channel (SyncClipRoles.fcpxml's
+    // "dialogue.MixL", a subrole a channel), the file of every channel in the dialogue role.
+    const auto monoRole = [](const PanelMedium &medium) {
+        return medium.monoChannel > 0 ? u"dialogue.Lav-%1"_s.arg(medium.monoChannel) : u"dialogue"_s;
+    };
     // A lavalier's clip: hung on its spine clip (below it, in its time), or in a storyline of its own.
     const auto lavClip = [&](const PanelClip &clip, const QString &indent, const QString &offset, bool hung) {
         const PanelMedium &medium = cut.media[clip.medium];
@@ -1430,10 +1501,10 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                                               : steadyTimeMap(medium, from, clip.speed, indent + u"    "_s);
         QString text =
             u"%1    <asset-clip ref=\"%2\"%3 offset=\"%4\" name=\"%5\" start=\"%6\" duration=\"%7\"%8 "
-            u"audioRole=\"dialogue\">\n"_s.arg(
+            u"audioRole=\"%9\">\n"_s.arg(
                 indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
                 escaped(clip.name), fcpTime(map.start, medium.rate.frameDenominator()),
-                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s);
+                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s, monoRole(medium));
         text += map.text;
         if (clip.decibels != 0)
             text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
@@ -1553,6 +1624,35 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
+    // A shot written as a sync clip of its camera and the recorder: one at its own speed, neither
+    // compounded nor auditioned nor dissolved, whose one lavalier runs with it edit to edit.
+    int syncable = 0;
+    const auto syncedLav = [&](qsizetype k, const QList<const PanelClip *> &hung) -> const PanelClip * {
+        const PanelClip &clip = cut.clips[k];
+        if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 || compounded.contains(k) ||
+            auditioned.contains(k) || clip.dissolve > 0 || cut.media[clip.medium].frameForFrame)
+            return nullptr;
+        // A dissolve crossfades the sound of the clips it joins, a sync clip's recorder with it: none
+        // either side, so that the recorder sounds as it does below a shot.
+        for (qsizetype next = k + 1; next < cut.clips.size(); ++next)
+            if (cut.clips[next].host < 0) {
+                if (cut.clips[next].dissolve > 0)
+                    return nullptr;
+                break;
+            }
+        const auto lavs =
+            std::ranges::count_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
+        const auto lav =
+            std::ranges::find_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
+        if (lavs != 1)
+            return nullptr;
+        const PanelClip *l = *lav;
+        if (!shape.syncClips || l->at != clip.at || l->frames != clip.frames || l->crossfade > 0 ||
+            crossfadeAfter.contains(l) || !l->enabled || l->speed != 1)
+            return nullptr;
+        // Every other one, so that the files hang below a shot too.
+        return syncable++ % 2 == 0 ? l : nullptr;
+    };
     QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
@@ -1612,6 +1712,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             // how it plays (25i.fcpxml: conform-rate on the clips beside "Clip 4", its timeMap alone).
             if (medium.conformed && clip.speed == 1)
                 inner += u"%1    <conform-rate srcFrameRate=\"23.98\"/>\n"_s.arg(indent);
+            // Conformed frame for frame, the clip's start its file's own time and its length the
+            // sequence's (rates/film-24-in-25.fcpxml, fcpxml/24With25Media.fcpxml).
+            if (medium.frameForFrame)
+                inner += u"%1    <conform-rate srcFrameRate=\"%2\"/>\n"_s.arg(
+                    indent, medium.rate.ntsc ? u"23.98"_s : QString::number(medium.rate.timebase));
             if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
                 inner +=
@@ -1628,8 +1733,27 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         QString anchored;
         QList<const PanelClip *> hung = children[k];
         std::ranges::stable_sort(hung, {}, [](const PanelClip *c) { return c->at; });
+        // In a sync clip the recorder's clips are the camera clip's, those the edit hangs on it the
+        // sync clip's (fcpxml/SyncClipRoles.fcpxml's captions on the sync clip, its sound in "Clip 1.1").
+        const PanelClip *sync = syncedLav(k, hung);
+        QString rolesOff, onSync;
         for (const PanelClip *child : std::as_const(hung))
-            anchored += connectedClip(*child, localStart, clip.at);
+            (sync && child != sync ? onSync : anchored) += connectedClip(*child, localStart, clip.at);
+        if (sync) {
+            // Below the lanes of the beds (-2).
+            int lane = 2;
+            for (qsizetype m = 0; m < cut.media.size(); ++m) {
+                if (m == sync->medium || !sameTake(cut.media[m], cut.media[sync->medium]))
+                    continue;
+                PanelClip other = *sync;
+                other.medium = int(m);
+                other.name = cut.media[other.medium].baseName();
+                anchored += connectedClip(other, localStart, clip.at)
+                                .replace(u" lane=\"-1\""_s, u" lane=\"-%1\""_s.arg(++lane));
+                rolesOff += u"%1        <audio-role-source role=\"%2\" active=\"0\"/>\n"_s.arg(
+                    indent, monoRole(cut.media[other.medium]));
+            }
+        }
         // Its markers after the clips hung on it, each a frame of its medium long at the medium's time
         // (freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml: a marker, a to-do with
         // completed="0", a chapter-marker with its poster frame).
@@ -1645,9 +1769,32 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 marker.note.isEmpty() ? QString() : u" note=\"%1\""_s.arg(escaped(marker.note)),
                 chapter ? u" posterOffset=\"0s\""_s : QString());
         }
-        const QString written = inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot
-                                    ? open + u"/>\n"_s
-                                    : open + u">\n"_s + inner + anchored + close;
+        QString written = inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot
+                              ? open + u"/>\n"_s
+                              : open + u">\n"_s + inner + anchored + close;
+        if (sync) {
+            // The shot synced with the recorder, the camera in the sync clip's time (its own,
+            // fcpxml/SyncClipRoles.fcpxml's "Clip 1.1" at offset = start), the speaker's channel or
+            // file below it, the clips hung on the shot beside it (a bed, titles), a take of mono
+            // files' other files on lanes under those, and the sync clip's sync-source switching
+            // their roles off (fcpxml/SyncClip.fcpxml's audio-role-source active="0", there of the
+            // storyline's camera sound; the clips connected in it are the DTD's sourceID "connected").
+            const PanelMedium &medium = cut.media[clip.medium];
+            const QString own = fcpTime(localStart, medium.rate.frameDenominator());
+            written.replace(written.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10,
+                            u" offset=\"%1\""_s.arg(own));
+            written = u"%1<sync-clip offset=\"%2\" name=\"%3 — синхронный\" start=\"%4\" duration=\"%5\" "
+                      u"format=\"%6\" tcFormat=\"%7\">\n"_s.arg(
+                          indent, offset, escaped(clip.name), own, duration,
+                          formats.value(formatName(medium.rate, medium.interlaced)),
+                          medium.rate.dropFrame ? u"DF"_s : u"NDF"_s) +
+                      written + onSync +
+                      (rolesOff.isEmpty()
+                           ? QString()
+                           : u"%1    <sync-source sourceID=\"connected\">\n%2%1    </sync-source>\n"_s.arg(
+                                 indent, rolesOff)) +
+                      u"%1</sync-clip>\n"_s.arg(indent);
+        }
         if (compounded.contains(k)) {
             // The compound's own sequence from zero at the sequence's rate, the shot on its spine
             // with its lavalier beneath, the shot a handle longer either side than the use, and the
@@ -1848,6 +1995,10 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         for (const int m : std::as_const(angles)) {
             const PanelMedium &medium = cut.media[m];
             const bool recorder = medium.kind == PanelMedium::Kind::recorder;
+            // A recorder's mono files are one angle, its clip a track a file (the first's below).
+            const qsizetype place = angles.indexOf(m);
+            if (place > 0 && sameTake(cut.media[angles[place - 1]], medium))
+                continue;
             const qint64 in =
                 wholeFrames(at - framesOf(medium.timecode - medium.clockOffset, medium.rate), medium.rate);
             const qint64 length = wholeFrames(framesOf(clip.frames, rate), medium.rate);
@@ -1857,6 +2008,11 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 text += u"<activevideoangle>TRUE</activevideoangle>"_s;
             if (sound && recorder)
                 text += u"<activeaudioangle>TRUE</activeaudioangle>"_s;
+            // The angle's files: the camera's, or the recorder's, a file a channel where it writes so.
+            QList<int> files{m};
+            for (qsizetype next = place + 1;
+                 next < angles.size() && sameTake(cut.media[angles[next]], medium); ++next)
+                files.append(angles[next]);
             const QString clipId = u"%1 %2"_s.arg(medium.baseName()).arg(items);
             text += u"<clip id=\"%1\"><name>%2</name><duration>%3</duration>%4<in>%5</in><out>%6</out>"
                     u"<masterclipid>%7</masterclipid><ismasterclip>FALSE</ismasterclip><media>"_s
@@ -1866,7 +2022,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                         .arg(in)
                         .arg(in + length)
                         .arg(medium.baseName() + u'1');
-            const auto inner = [&](const QString &suffix, int track) {
+            const auto inner = [&](const QString &suffix, int track, int of) {
                 return u"<track><clipitem id=\"%1 "
                        u"%2\"><name>%3</name><duration>%4</duration>%5<in>%6</in><out>%7"
                        u"</out><start>0</start><end>%8</end><enabled>TRUE</enabled>"_s
@@ -1876,17 +2032,21 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                            .arg(in)
                            .arg(in + length)
                            .arg(length) +
-                       file(m) +
+                       file(of) +
                        (track > 0 ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
                                     u"</sourcetrack>"_s.arg(track)
                                   : QString()) +
                        u"</clipitem></track>"_s;
             };
             if (!recorder)
-                text += u"<video>"_s + inner(u"v1"_s, 0) + u"</video>"_s;
+                text += u"<video>"_s + inner(u"v1"_s, 0, m) + u"</video>"_s;
             text += u"<audio>"_s;
-            for (int channel = 1; channel <= medium.channels; ++channel)
-                text += inner(u"a%1"_s.arg(channel), channel);
+            if (files.size() > 1)
+                for (qsizetype k = 0; k < files.size(); ++k)
+                    text += inner(u"a%1"_s.arg(k + 1), 1, files[k]);
+            else
+                for (int channel = 1; channel <= medium.channels; ++channel)
+                    text += inner(u"a%1"_s.arg(channel), channel, m);
             text += u"</audio></media></clip></angle>"_s;
         }
         return text + u"</multiclip>"_s;
@@ -1973,8 +2133,15 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                          .arg(clip.at)
                          .arg(clip.at + clip.frames) +
                      multiclip(clip, true) +
+                     // Of a recorder of mono files, the sound angle's track of the speaker's file.
                      u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s
-                         .arg(clip.channel) +
+                         .arg(cut.media[clip.soundMedium].monoChannel > 0
+                                  ? int(std::ranges::count_if(
+                                        clip.angles.first(clip.angles.indexOf(clip.soundMedium) + 1),
+                                        [&](int m) {
+                                            return sameTake(cut.media[m], cut.media[clip.soundMedium]);
+                                        }))
+                                  : clip.channel) +
                      links + u"</clipitem>"_s});
             continue;
         }
@@ -2004,6 +2171,22 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             marked += u"<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>"_s.arg(
                 escaped(marker.note), escaped(marker.name), QString::number(marker.frame));
         const qsizetype index = spine[k] - cut.clips.data();
+        if (medium.frameForFrame && !compounded.contains(index)) {
+            // Conformed frame for frame: the item at the sequence's rate, its in and out the file's
+            // frames, its ticks the file's time of them (rates/film-24-in-25.xml).
+            const qint64 filmIn = clip.in - runIn, filmOut = clip.in + clip.frames + runOn;
+            QString text =
+                item(nextId(), clip.name, clip.medium, start, end, filmIn, filmOut, 1, true, marked, 0);
+            text.replace(text.indexOf(xmemlRate(medium.rate)), xmemlRate(medium.rate).size(),
+                         xmemlRate(rate));
+            const qint64 ticks =
+                254016000000LL / medium.rate.frameDenominator() * medium.rate.frameNumerator();
+            text.insert(text.indexOf(u"</out>"_s) + 6,
+                        u"<pproTicksIn>%1</pproTicksIn><pproTicksOut>%2</pproTicksOut>"_s.arg(filmIn * ticks)
+                            .arg(filmOut * ticks));
+            v1 += text + u"</clipitem>"_s;
+            continue;
+        }
         if (!compounded.contains(index)) {
             v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
                        (clip.speed != 1 ? remap(clip.speed) : QString()) + marked, 0) +
@@ -2572,6 +2755,10 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     const bool sevenOne = dice.chance(35);
     const bool multicamAuditions = dice.chance(50);
     const bool multicamEveryCamera = dice.chance(40);
+    const bool monoFiles = dice.chance(40);
+    const bool syncClips = dice.chance(50);
+    const bool conform = dice.chance(35);
+    const bool conformFilm = dice.chance(50);
     if (!newShapes)
         return shape;
     if (reversed && shape.speedChanges && !shape.retimedWithSound)
@@ -2604,6 +2791,34 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     // The sting a 7.1 bed (L R C LFE Ls Rs Lb Rb) in place of 5.1.
     if (sevenOne)
         shape.stingChannels = 8;
+    // The last camera (in place of one at a high rate) conformed frame for frame: film at 24 or
+    // 23.976 in 25, 25 in 24, 30 in 29.97 (rates/film-24-in-25, film-2398-in-25, pal-25-in-24,
+    // video-30-in-2997).
+    if (conform && cameras > 1) {
+        const PanelRate film = sequence == r25 ? (conformFilm ? r24 : r23976) : sequence == r24 ? r25 : r30;
+        if (sequence == r25 || sequence == r24 || sequence == r2997) {
+            const int c = cameras - 1;
+            const PanelRate before = shape.cameras[c];
+            shape.cameras[c] = film;
+            Ratio grid = frameOf(sequence);
+            for (const PanelRate &rate : std::as_const(shape.cameras))
+                grid = lcmOf(grid, frameOf(rate));
+            grid = lcmOf(grid, frameOf(shape.recorderRate));
+            if (shape.phoneCutaways || shape.switchedOff)
+                grid = lcmOf(grid, frameOf(r2997));
+            if (grid.seconds() > 60) {
+                shape.cameras[c] = before;
+            } else {
+                shape.frameConform = true;
+                shape.camerasJamSynced[c] = false;
+                shape.camerasConformed[c] = false;
+                shape.camerasInterlaced[c] = false;
+            }
+        }
+    }
+    // The recorder's channels each a mono file of their own; shots synced with it in sync clips.
+    shape.recorderMonoFiles = shape.recorderChannels > 1 && monoFiles;
+    shape.syncClips = syncClips || shape.recorderMonoFiles;
     shape.multicamAuditions = shape.auditions && shape.multicamUses > 0 && multicamAuditions;
     shape.multicamEveryCamera = shape.multicamUses > 0 && multicamEveryCamera;
     return shape;
@@ -2620,6 +2835,10 @@ QString panelShapeSummary(const PanelShape &shape)
     for (qsizetype c = 0; c < shape.cameras.size(); ++c)
         cameras.append(rate(shape.cameras[c]) + (shape.camerasInterlaced.value(c) ? u"i"_s : QString()) +
                        (shape.camerasConformed.value(c) ? u" conformed"_s : QString()) +
+                       (shape.frameConform && c > 0 && c == shape.cameras.size() - 1 &&
+                                shape.cameras[c] != shape.sequence
+                            ? u" frame for frame"_s
+                            : QString()) +
                        (shape.camerasJamSynced.value(c, true) ? QString() : u" own clock"_s));
     QStringList features;
     const auto on = [&](bool yes, const QString &what) {
@@ -2644,12 +2863,13 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.auditions,
        shape.multicamAuditions ? u"auditions of shots and a multicam angle"_s : u"auditions"_s);
     on(shape.compounds, u"compounds"_s);
+    on(shape.syncClips, u"sync clips"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
     on(shape.captions, u"captions"_s);
     on(shape.sting, shape.stingChannels == 8 ? u"sting 7.1"_s : u"sting"_s);
-    return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
+    return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch%17 "
            u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
                .arg(shape.blocks)
                .arg(shape.cutsPerBlock)
@@ -2662,7 +2882,8 @@ QString panelShapeSummary(const PanelShape &shape)
                     features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s),
                     panelFcpxmlVersion(shape),
                     shape.xmemlFilesWhole ? u"4 files whole"_s : u"5 files by id"_s,
-                    shape.windowsPaths ? u"Windows"_s : u"volume"_s);
+                    shape.windowsPaths ? u"Windows"_s : u"volume"_s)
+               .arg(shape.recorderMonoFiles && shape.recorderChannels > 1 ? u" in mono files"_s : QString());
 }
 
 PanelCut panelCut(const PanelShape &shape)

@@ -56,6 +56,13 @@ struct PanelMedium
     bool conformed = false; // a 23.976 camera conformed in a sequence of another rate
     qint64 clockOffset =
         0; // a camera whose clock was set by hand: its lead on the jam-synced one, in its frames
+    // One file of a recorder that writes a mono file a channel: the channel of the recorder it holds
+    // (its iXML CHANNEL_INDEX), counted from 1; the files of one take stand side by side in the
+    // cut's media, each of one channel with the same time reference. 0: not one.
+    int monoChannel = 0;
+    // A camera the sequence conforms frame for frame (film at 24 in 25, 25 in 24, 30 in 29.97): each
+    // of its frames a frame of the sequence, its pictures the faster or slower for it.
+    bool frameForFrame = false;
 
     bool hasVideo() const { return kind == Kind::camera || kind == Kind::phone || kind == Kind::still; }
     double seconds() const { return double(frames) * rate.frameSeconds(); }
@@ -99,7 +106,7 @@ struct PanelClip
     int block = 0;
     QString name;
     QString text{};      // a title's or caption's words
-    QList<int> angles{}; // a multicam clip: its multicam's angles, the one it sounds last
+    QList<int> angles{}; // a multicam clip: its multicam's angles, the one it sounds (or its files) last
     QList<PanelMarker> markers{};
 };
 
@@ -119,6 +126,8 @@ struct PanelShape
     QString eventStart =
         QStringLiteral("14:00:00;00"); // the time of day the jam-synced clock reads at the first cut
     int recorderChannels = 4;
+    // The recorder writes a mono file a channel (lav 1, lav 2, …), in place of one file of them all.
+    bool recorderMonoFiles = false;
     int recorderSampleRate = 96000;         // 44100, 48000 or 96000
     PanelRate recorderRate{60, true, true}; // the rate its own timecode counts
     qint64 shortestCut = 150;               // in sequence frames
@@ -151,6 +160,10 @@ struct PanelShape
     // their place in it; those at another rate angles no use shows.
     bool multicamEveryCamera = false;
     bool compounds = false; // a shot of each block and its lavalier in a compound (XMEML: a nest)
+    // The last camera at a rate the sequence conforms frame for frame: 24 or 23.976 in 25, 25 in 24,
+    // 30 in 29.97.
+    bool frameConform = false;
+    bool syncClips = false; // FCPXML: every other shot at its speed and its lavalier in a sync clip
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 9 to 13, as the editor's versions write media-rep
@@ -202,8 +215,9 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // that shapes nobody described are tried together.
 // Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
 // 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting, the auditioned
-// multicam angle and the multicam of every camera were drawn too: the seeds CI walks while the
-// faults those find are open.
+// multicam angle, the multicam of every camera, the recorder's mono files, the sync clips and the
+// camera conformed frame for frame were drawn too: the seeds CI walks while the faults those find
+// are open.
 PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);

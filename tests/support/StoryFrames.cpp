@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -1139,6 +1140,9 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
                 ++counts[QStringLiteral("multicams")];
             if (n.name == u"media" && n.child(QStringLiteral("sequence")))
                 ++counts[QStringLiteral("compounds")];
+            if (n.name == u"asset" && n.attr(QStringLiteral("audioChannels")) == u"1" &&
+                n.attr(QStringLiteral("hasVideo")) != u"1")
+                ++counts[QStringLiteral("mono files")];
             if (n.name == u"asset") {
                 const QString frame = formats.value(n.attr(QStringLiteral("format")));
                 if (const auto f = fcpxmlTime(frame))
@@ -1161,7 +1165,15 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
     }
     if (const auto root = parseTree(xmeml, &problem)) {
         QMap<QString, int> counts;
+        QSet<QString> monoFiles;
         root->walk([&](const Node &n) {
+            if (n.name == u"file" && n.child(QStringLiteral("media"))) {
+                const Node *media = n.child(QStringLiteral("media"));
+                const Node *audio = media->child(QStringLiteral("audio"));
+                if (!media->child(QStringLiteral("video")) && audio &&
+                    audio->childText(QStringLiteral("channelcount")).trimmed() == u"1")
+                    monoFiles.insert(n.attr(QStringLiteral("id")));
+            }
             if (n.name == u"clipitem")
                 ++counts[n.child(QStringLiteral("multiclip"))  ? QStringLiteral("multiclip uses")
                          : n.child(QStringLiteral("sequence")) ? QStringLiteral("nests")
@@ -1183,6 +1195,7 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
                                                  .compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
                 ++counts[QStringLiteral("switched off")];
         });
+        counts[QStringLiteral("mono files")] = int(monoFiles.size());
         const Node *top = root->child(QStringLiteral("xmeml"));
         parts.append(QStringLiteral("XMEML %1: %2")
                          .arg(top ? top->attr(QStringLiteral("version")) : QString(), counted(counts)));
