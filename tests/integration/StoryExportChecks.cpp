@@ -566,7 +566,10 @@ std::optional<SequenceTimecode::Label> labelParts(const QString &label)
 QString timecodeLabelFault(const QByteArray &document)
 {
     for (const WrittenTimecode &timecode : writtenTimecodes(document)) {
-        const QString what = (timecode.file.isEmpty() ? u"the sequence"_s : timecode.file) +
+        // A file a story names by its asset's identity alone is named by its <name>.
+        const QString what = (!timecode.file.isEmpty()   ? timecode.file
+                              : !timecode.name.isEmpty() ? timecode.name
+                                                         : u"the sequence"_s) +
                              u"'s timecode "_s + timecode.label + u" (frame "_s +
                              QString::number(timecode.frame) + u')';
         const auto parts = labelParts(timecode.label);
