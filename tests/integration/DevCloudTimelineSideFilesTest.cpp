@@ -1505,6 +1505,76 @@ private Q_SLOTS:
             QVERIFY2(fault.contains(refused), qPrintable(fault));
     }
 
+    // What the reading of a story's XMEML timecodes says of a file's timecode as written: frames past
+    // 99 at 100 frames a second and more take three digits, a frame past the rate's last is no
+    // timecode, a whole 30 that drops frame numbers must say so, and a medium's own label that reads
+    // no timecode is said to be none rather than read as some frame.
+    void aStorysTimecodeReadsAsItsRateWritesIt_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("timebase");
+        QTest::addColumn<qint64>("frame");
+        QTest::addColumn<bool>("dropFrame");
+        QTest::addColumn<tavlin::test::MediumTimecode>("own");
+        QTest::addColumn<QString>("labelFault");  // what the label's reading says; empty: none
+        QTest::addColumn<QString>("mediumFault"); // what the medium's reading says; empty: none
+        const tavlin::test::MediumTimecode fast{u"Cam Fast.mov"_s, u"09:54:03:113"_s, 120, false, false};
+        const tavlin::test::MediumTimecode thirty{u"Cam Thirty.mov"_s, u"00;03;50;02"_s, 30, false, true};
+        QTest::newRow("120, frames in three digits")
+            << u"09:54:03:113"_s << 120 << qint64(4277273) << false << fast << QString() << QString();
+        QTest::newRow("120, a frame in two digits")
+            << u"09:54:03:05"_s << 120 << qint64(4277165) << false
+            << tavlin::test::MediumTimecode{u"Cam Fast.mov"_s, u"09:54:03:05"_s, 120, false, false}
+            << QString() << QString();
+        QTest::newRow("120, past its last frame")
+            << u"09:54:03:120"_s << 120 << qint64(4277280) << false << fast
+            << u"is not a timecode at a rate"_s << u"its timecode 09:54:03:120"_s;
+        QTest::newRow("30, frames in three digits")
+            << u"00:00:01:113"_s << 30 << qint64(143) << false
+            << tavlin::test::MediumTimecode{u"Cam Thirty.mov"_s, u"00:00:01:13"_s, 30, false, false}
+            << u"is not a timecode at a rate"_s << u"its timecode 00:00:01:113"_s;
+        QTest::newRow("a whole 30 dropping frames")
+            << u"00;03;50;02"_s << 30 << qint64(6896) << true << thirty << QString() << QString();
+        QTest::newRow("a whole 30 dropping frames, labelled without")
+            << u"00:03:49:26"_s << 30 << qint64(6896) << false << thirty << QString()
+            << u"its timecode 00:03:49:26 (frame 6896) at 30 NDF, its own 00;03;50;02 (frame 6896) at 30 DF"_s;
+        QTest::newRow("its own label no timecode")
+            << u"09:54:03:113"_s << 120 << qint64(4277273) << false
+            << tavlin::test::MediumTimecode{u"Cam Fast.mov"_s, u"09:54:03:1130"_s, 120, false, false}
+            << QString() << u"Cam Fast.mov: its own timecode 09:54:03:1130 is not a timecode at 120"_s;
+    }
+    void aStorysTimecodeReadsAsItsRateWritesIt()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, timebase);
+        QFETCH(qint64, frame);
+        QFETCH(bool, dropFrame);
+        QFETCH(tavlin::test::MediumTimecode, own);
+        QFETCH(QString, labelFault);
+        QFETCH(QString, mediumFault);
+        const QString rate = u"<rate><timebase>%1</timebase><ntsc>FALSE</ntsc></rate>"_s.arg(timebase);
+        const QByteArray xmeml =
+            u"<xmeml version=\"5\"><sequence><media><video><track><clipitem>"
+            u"<file id=\"file-1\"><name>%1</name><pathurl>file://localhost/Volumes/Cams/%1</pathurl>%2"
+            u"<duration>1200</duration><timecode>%2<string>%3</string><frame>%4</frame>"
+            u"<displayformat>%5</displayformat></timecode></file>"
+            u"</clipitem></track></video></media></sequence></xmeml>"_s.arg(own.medium, rate, label)
+                .arg(frame)
+                .arg(dropFrame ? u"DF"_s : u"NDF"_s)
+                .toUtf8();
+        const QString labelRead = tavlin::test::timecodeLabelFault(xmeml);
+        const QString mediumRead =
+            tavlin::test::mediumTimecodeFault(xmeml, TimelineDeliveryTarget::premiere, {own});
+        if (labelFault.isEmpty())
+            QCOMPARE(labelRead, QString());
+        else
+            QVERIFY2(labelRead.contains(labelFault), qPrintable(labelRead));
+        if (mediumFault.isEmpty())
+            QCOMPARE(mediumRead, QString());
+        else
+            QVERIFY2(mediumRead.contains(mediumFault), qPrintable(mediumRead));
+    }
+
     // An editor's cut of pictures alone (one 60 fps medium without sound, in six clips), with sound
     // of the user's own uploaded beside it: the edit list's events are of picture only, naming no
     // channel of a medium that has none, and the FCPXML story keeps its asset one of picture alone.
@@ -1575,6 +1645,26 @@ private Q_SLOTS:
         QTest::newRow("a camera at 59.94 past its midnight in a list at 50")
             << u"midnight-camera-5994df-in-50.fcpxml"_s << u"50"_s << ownClock
             << tavlin::test::MediumTimecode{u"Cam C.mov"_s, u"23:59:26;24"_s, 60, true, true};
+        // Cameras whose clocks no sequence here runs at, each one clip of five seconds with its
+        // sound. A camera at a whole 30 whose timecode drops frame numbers: its file is labelled
+        // drop frame at 30 without NTSC, and a list at 30, which drops none, names its label's hours,
+        // minutes and seconds (00;03;51;02 is its frame 6926) and its frames.
+        const QStringList thirty{u"AA/V 00:03:51:02 00:03:56:02 01:00:00:00 01:00:05:00"_s};
+        for (const QString &fixture : {u"camera-30df-in-30.fcpxml"_s, u"camera-30df-in-30.xml"_s})
+            QTest::newRow(qPrintable(fixture))
+                << fixture << u"30"_s << thirty
+                << tavlin::test::MediumTimecode{u"Cam Thirty.mov"_s, u"00;03;50;02"_s, 30, false, true};
+        // A camera at 120, its label's frames past 99 in three digits; a list at 30 names its 40th
+        // frame of a second as its 10th.
+        const QStringList fast{u"AA/V 09:54:04:10 09:54:09:10 01:00:00:00 01:00:05:00"_s};
+        for (const QString &fixture : {u"camera-120-in-30.fcpxml"_s, u"camera-120-in-30.xml"_s})
+            QTest::newRow(qPrintable(fixture))
+                << fixture << u"30"_s << fast
+                << tavlin::test::MediumTimecode{u"Cam Fast.mov"_s, u"09:54:03:113"_s, 120, false, false};
+        QTest::newRow("a camera at 100 in a list at 25")
+            << u"camera-100-in-25.fcpxml"_s << u"25"_s
+            << QStringList{u"AA/V 14:22:09:05 14:22:14:05 10:00:00:00 10:00:05:00"_s}
+            << tavlin::test::MediumTimecode{u"Cam Hundred.mov"_s, u"14:22:07:63"_s, 100, false, false};
     }
     void eachMediumKeepsItsOwnTimecode()
     {
@@ -1582,11 +1672,12 @@ private Q_SLOTS:
         QFETCH(QString, fps);
         QFETCH(QStringList, events);
         QFETCH(tavlin::test::MediumTimecode, timecode);
+        // A fixture of one clip that the table of what editors play does not list lasts five seconds.
         const test::EditorPlays *plays = test::editorPlaysOf(fixture);
-        QVERIFY(plays);
-        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), plays->durationSeconds, fixture,
+        const double seconds = plays ? plays->durationSeconds : 5.0;
+        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), seconds, fixture,
                          u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour at night.\","
-                         u"\"speaker\":\"Guest\"}]"_s.arg(plays->durationSeconds)
+                         u"\"speaker\":\"Guest\"}]"_s.arg(seconds)
                              .toUtf8());
         if (QTest::currentTestFailed())
             return;

@@ -549,10 +549,11 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
     return found;
 }
 
-// A label's parts, whatever separates them ("10;14;02;02", "10:14:02;02").
+// A label's parts, whatever separates them ("10;14;02;02", "10:14:02;02"); at 100 frames a second
+// and more its frames take three digits ("09:54:03:113" at 120).
 std::optional<SequenceTimecode::Label> labelParts(const QString &label)
 {
-    static const QRegularExpression form(u"^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;](\\d\\d)$"_s);
+    static const QRegularExpression form(u"^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;](\\d{2,3})$"_s);
     const auto match = form.match(label);
     if (!match.hasMatch())
         return std::nullopt;
@@ -565,11 +566,15 @@ std::optional<SequenceTimecode::Label> labelParts(const QString &label)
 QString timecodeLabelFault(const QByteArray &document)
 {
     for (const WrittenTimecode &timecode : writtenTimecodes(document)) {
-        const QString what = (timecode.file.isEmpty() ? u"the sequence"_s : timecode.file) +
+        // A file a story names by its asset's identity alone is named by its <name>.
+        const QString what = (!timecode.file.isEmpty()   ? timecode.file
+                              : !timecode.name.isEmpty() ? timecode.name
+                                                         : u"the sequence"_s) +
                              u"'s timecode "_s + timecode.label + u" (frame "_s +
                              QString::number(timecode.frame) + u')';
         const auto parts = labelParts(timecode.label);
-        if (!parts || timecode.timebase < 1)
+        if (!parts || timecode.timebase < 1 || parts->minutes > 59 || parts->seconds > 59 ||
+            parts->frames >= timecode.timebase)
             return what + u" is not a timecode at a rate"_s;
         const bool drop = timecode.dropFrame && (timecode.timebase == 30 || timecode.timebase == 60);
         const qint64 day = SequenceTimecode::framesPerDay(timecode.timebase, drop);
@@ -597,6 +602,9 @@ QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget t
                     continue;
                 const auto parts = labelParts(timecode.label);
                 const auto expected = labelParts(own.label);
+                if (!expected || expected->frames >= own.timebase)
+                    return u"%1: its own timecode %2 is not a timecode at %3"_s.arg(own.medium, own.label)
+                        .arg(own.timebase);
                 const qint64 count = SequenceTimecode::frameOf(*expected, own.timebase, own.dropFrame);
                 // Its file is described at that rate too, its length counted in frames of it.
                 if (timecode.fileTimebase != own.timebase || timecode.fileNtsc != own.ntsc)

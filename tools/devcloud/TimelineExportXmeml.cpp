@@ -769,7 +769,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             if (source.timecodeFrameDuration)
                 writeOwnTimecode(xml, source);
             else if (writesTimecode(source)) {
-                const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
+                // A camera at a whole 30 or 60 whose own timecode drops frame numbers is labelled
+                // as it counts, its rate not NTSC.
+                const bool drop = mediumLabelsDropFrame(source, start.dropFrame, own.fps);
                 const qint64 first = Timecode::ofDay(own.count(source.start), own.fps, drop);
                 writeTimecode(xml, own.fps, xmemlTimecodeText(first, own.fps, drop), first, drop,
                               source.reel);
