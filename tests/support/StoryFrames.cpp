@@ -16,6 +16,9 @@ namespace tavlin::test {
 
 namespace {
 
+// The ticks a second of the time an XMEML item's pproTicks count.
+constexpr qint64 ticksPerSecond = 254016000000;
+
 __int128 gcd128(__int128 a, __int128 b)
 {
     if (a < 0)
@@ -921,7 +924,27 @@ private:
             const ExactTime first = ExactTime(out) / rate * speed;
             map.points = {{at, first}, {at + ExactTime(1), first - speed}};
         } else {
-            const ExactTime first = ExactTime(in) / rate * speed;
+            ExactTime first = ExactTime(in) / rate * speed;
+            // Where the medium's instant at the in point lies between the frames the item counts
+            // (a retimed or conformed camera at another rate than the story), the editor that writes
+            // ticks keeps that instant in them; they must lie within half a counted frame of in.
+            if (const QString ticks = item.childText(QStringLiteral("pproTicksIn")); !ticks.isEmpty()) {
+                bool ok = false;
+                const qint64 count = ticks.toLongLong(&ok);
+                if (!ok || count < 0)
+                    return fail(QStringLiteral("a clip item's ticks \"%1\", which are no count").arg(ticks));
+                const ExactTime exact(count, ticksPerSecond);
+                ExactTime apart = exact - first;
+                if (apart < ExactTime(0))
+                    apart = -apart;
+                if (apart > speed / rate / ExactTime(2) + ExactTime(1, ticksPerSecond))
+                    return fail(QStringLiteral("a clip item's ticks at %1 s, more than half a frame from its in "
+                                               "%2 at %3 s")
+                                    .arg(exact.toDouble(), 0, 'f', 6)
+                                    .arg(in)
+                                    .arg(first.toDouble(), 0, 'f', 6));
+                first = exact;
+            }
             map.points = {{at, first}, {at + ExactTime(1), first + speed}};
         }
         if (video) {
