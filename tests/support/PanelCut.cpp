@@ -1992,11 +1992,16 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         };
         // A freeze frame at 0 % counts the frame it holds and its length in its medium's frames
         // (retimed-speeds-24.xml's "Camera freeze frame").
-        // Backwards, they count the retimed frames from the medium's end, which it runs from.
+        // Backwards (no shared export holds one: the nearest documented form, in and out on the
+        // retimed scale), they hold the stretch it shows, which it runs through from its out down to
+        // its in: its out is the retimed frame that ends where the clip starts.
         const double scale = clip.speed == 0 ? 1 : std::abs(clip.speed);
-        const qint64 from = clip.speed < 0 ? medium.frames - clip.in : clip.in;
-        const qint64 in = qint64(std::llround(double(from - own(runIn)) / scale));
-        const qint64 out = qint64(std::llround(double(from) / scale)) + own(clip.frames + runOn);
+        const qint64 from = clip.in;
+        const qint64 top = qint64(std::llround(double(from) / scale)) + own(runIn);
+        const qint64 in = clip.speed < 0 ? top - own(runIn + clip.frames + runOn)
+                                         : qint64(std::llround(double(from - own(runIn)) / scale));
+        const qint64 out =
+            clip.speed < 0 ? top : qint64(std::llround(double(from) / scale)) + own(clip.frames + runOn);
         // Its markers at the frames of its medium, which XMEML gives no kind
         // (freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's markers of the answers).
         QString marked;
