@@ -234,7 +234,7 @@ double clipSpeed(const TimelinePreviewClip &clip)
 double nominalSpeed(const PanelCut &cut, double speed)
 {
     for (const PanelClip &clip : cut.clips)
-        if (std::abs(clip.speed - speed) < 0.01 * clip.speed)
+        if (std::abs(clip.speed - speed) < 0.01 * std::abs(clip.speed))
             return clip.speed;
     return speed;
 }

@@ -55,6 +55,10 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
     if (cut.pictureSpeed == 1)
         return exactPictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
+    // Backwards, the frame shown is the one that ends at the map's point: the export's frame nearest
+    // it would move the whole run by as far as the two lie apart.
+    if (cut.pictureSpeed < 0 && !(cut.pictureInTime < Rational{}))
+        return cut.pictureInTime;
     const std::optional<Rational> own = pictureFrame(medium);
     return cut.pictureSpeed > 0 && own && (!(*own == frames.frame) || cut.speed != cut.pictureSpeed) &&
                    !(cut.pictureInTime < Rational{}) && !pictureRetiming(cut, frames)

@@ -833,9 +833,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const PictureItemStart own = !video  ? PictureItemStart{cut.in}
                                      : apart ? shownPictureStart(timeline, frames, cut)
                                              : ownPictureStart(timeline, frames, cut);
-        const Frames &counted = own.ownRate() ? ownFrames(source, frames) : frames;
         // A retimed item counts on its own scale from its medium's exact time at the piece's start.
         const double speed = apart ? cut.pictureSpeed : cut.speed;
+        // Played backwards, a picture counts its own frames, as the uploaded timeline's reversed items
+        // do: on the export's, in and out would move the frame it shows by as far as the two rates'
+        // frames lie apart.
+        const bool backwards = video && speed < 0 && !source.still && source.hasVideo;
+        const Frames &counted = own.ownRate() || backwards ? ownFrames(source, frames) : frames;
         const bool retimed = countsRetimedFrames(source, speed);
         // Its scale's frames: of the picture it shows or sounds with; the piece's frames on it.
         const Frames scaled = retimed ? retimedScaleFrames(timeline, frames, cut, video, pieceOwn) : frames;
