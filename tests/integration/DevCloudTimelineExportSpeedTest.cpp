@@ -67,9 +67,12 @@ qint64 frameAt(double value, double slope, double fps)
     return slope < 0 ? qint64(std::ceil(frames - 1e-6)) - 1 : qint64(std::floor(frames + 1e-6));
 }
 
-// FCPXML: the asset clips named `name`, in the order they stand, as one picture.
-std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps)
+// FCPXML: the asset clips named `name`, in the order they stand, as one picture, on a sequence at
+// `fps` of a medium at `mediumFps` (0: the sequence's).
+std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps,
+                                 double mediumFps = 0)
 {
+    const double own = mediumFps > 0 ? mediumFps : fps;
     std::optional<Shown> shown;
     double lastEnd = -1;
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -100,8 +103,8 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
         };
         const auto [from, slope] = valueAt(*start);
         const auto [to, endSlope] = valueAt(*start + *duration - 1 / fps);
-        const qint64 firstFrame = frameAt(from - first, slope, fps);
-        const qint64 lastFrame = frameAt(to - first, endSlope, fps);
+        const qint64 firstFrame = frameAt(from - first, slope, own);
+        const qint64 lastFrame = frameAt(to - first, endSlope, own);
         if (!shown)
             shown = Shown{firstFrame, lastFrame, std::round(slope * 1000) / 1000};
         else if (std::abs(*offset - lastEnd) < 1e-6)
@@ -113,8 +116,11 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
 
 // XMEML: the video clip items named `name`, in order, as one picture, read as the editors write
 // a time remap: its speed in percent, reverse on for a picture played backwards, in and out on the
-// item's retimed scale (out less in as long as the item) or in its medium's frames.
-std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name)
+// item's retimed scale (out less in as long as the item) or in its medium's frames. Given the
+// sequence's rate and the medium's, an item counted at its own rate (a 29.97 phone in a story at 25)
+// is read through its time: the medium's frames shown at each of the sequence's.
+std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name, double fps = 0,
+                                double mediumFps = 0)
 {
     std::optional<Shown> shown;
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -151,6 +157,15 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
         piece.speed = speed;
         if (across == 0) {
             piece.first = piece.last = in;
+        } else if (speed < 0 && mediumFps > 0 && fps > 0) {
+            double itemFps = fps;
+            for (qsizetype e = k + 1; e < elements.size() && within(e); ++e)
+                if (elements[e].parent == k && elements[e].name == u"rate"_s)
+                    itemFps = childText(elements, e, u"timebase"_s).toDouble() *
+                              (childText(elements, e, u"ntsc"_s) == u"TRUE"_s ? 1000.0 / 1001 : 1);
+            const double end = double(out) * scale / itemFps;
+            piece.first = frameAt(end, -1, mediumFps);
+            piece.last = frameAt(end - double(length - 1) / fps * across, -1, mediumFps);
         } else if (speed < 0) {
             const double end = double(out) * scale;
             piece.first = frameAt(end, -1, 1);
@@ -358,15 +373,20 @@ private Q_SLOTS:
         QTest::addColumn<Shown>("shown");
         QTest::addColumn<QString>("motion");
         QTest::addColumn<QString>("sourceIn");
+        QTest::addColumn<double>("mediumFps"); // 0: the story's
         for (const QString &fixture : {u"reversed-broll-25.fcpxml"_s, u"reversed-broll-25.xml"_s}) {
             const QString dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
             QTest::addRow("%s -100 %%", qPrintable(dialect))
-                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s;
+                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s << 0.0;
+            QTest::addRow("%s -100 %%, its first frame ending between two of the story's",
+                          qPrintable(dialect))
+                << QString(fixture).replace(u"-25."_s, u"-2997-25."_s) << u"Phone back"_s << Shown{479, 421, -1}
+                << u"-025.0"_s << u"14:30:16:00"_s << 30000.0 / 1001;
             QTest::addRow("%s -50 %%", qPrintable(dialect))
                 << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s
-                << u"14:30:11:24"_s;
+                << u"14:30:11:24"_s << 0.0;
             QTest::addRow("%s reversed freeze", qPrintable(dialect))
-                << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s;
+                << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s << 0.0;
         }
     }
 
@@ -375,20 +395,26 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QString, clip);
         QFETCH(Shown, shown);
+        QFETCH(double, mediumFps);
         const Saved *saved = savedStory(fixture);
         QVERIFY(saved);
 
-        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), clip, 25);
+        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), clip, 25, mediumFps);
         QVERIFY2(fcpxml, "no picture of the clip in the FCPXML");
         QVERIFY2(*fcpxml == shown, qPrintable(u"FCPXML shows "_s + describe(*fcpxml)));
 
         // Speeds kept in XMEML as the editors write them: percent, negative and reverse on.
-        const auto xmeml = xmemlShown(readElements(saved->xmeml), clip);
+        const auto xmeml = mediumFps > 0 ? xmemlShown(readElements(saved->xmeml), clip, 25, mediumFps)
+                                         : xmemlShown(readElements(saved->xmeml), clip);
         QVERIFY2(xmeml, "no picture of the clip in the XMEML");
         QVERIFY2(*xmeml == shown, qPrintable(u"XMEML shows "_s + describe(*xmeml)));
 
         const auto [motion, sourceIn] = edlMotion(saved->edl, clip);
         QTEST(motion, "motion");
+        if (mediumFps > 0)
+            QEXPECT_FAIL("", "the edit list names a reversed picture at another rate than the list from "
+                             "the list's frame before the one that ends where its map starts",
+                         Continue);
         QTEST(sourceIn, "sourceIn");
     }
 
