@@ -318,6 +318,7 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
         QByteArray fcpxml;
         QByteArray xmeml;
         QStringList edl;
+        QStringList edlAt5994; // the same list at 59.94, whose frames are shorter than a 29.97 phone's
     };
     QHash<QString, Saved> saved_;
 
@@ -335,11 +336,14 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
         const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
         const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
         const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
-        if (fcpxml.status != 200 || xmeml.status != 200 || edl.status != 200) {
+        const auto edlAt5994 =
+            get(u"/export/markers"_s, u"fps=59.94&format=edl&story_id=%1"_s.arg(storyId));
+        if (fcpxml.status != 200 || xmeml.status != 200 || edl.status != 200 || edlAt5994.status != 200) {
             QTest::qFail("an export was refused", __FILE__, __LINE__);
             return nullptr;
         }
-        return &*saved_.insert(fixture, {fcpxml.body, xmeml.body, QString::fromUtf8(edl.body).split(u'\n')});
+        return &*saved_.insert(fixture, {fcpxml.body, xmeml.body, QString::fromUtf8(edl.body).split(u'\n'),
+                                         QString::fromUtf8(edlAt5994.body).split(u'\n')});
     }
 
     // The motion line after the edit list's picture event of a clip, and the event's source in.
@@ -378,10 +382,13 @@ private Q_SLOTS:
             const QString dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
             QTest::addRow("%s -100 %%", qPrintable(dialect))
                 << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s << 0.0;
+            // A 29.97 phone run back from its frame 480's start, which lies between two frames of
+            // the story: it shows 479 first. The list labels it by the phone's own clock at the
+            // list's 25 a second, from the label frame holding the instant before that start.
             QTest::addRow("%s -100 %%, its first frame ending between two of the story's",
                           qPrintable(dialect))
                 << QString(fixture).replace(u"-25."_s, u"-2997-25."_s) << u"Phone back"_s << Shown{479, 421, -1}
-                << u"-025.0"_s << u"14:30:16:00"_s << 30000.0 / 1001;
+                << u"-025.0"_s << u"14:30:15:24"_s << 30000.0 / 1001;
             QTest::addRow("%s -50 %%", qPrintable(dialect))
                 << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s
                 << u"14:30:11:24"_s << 0.0;
@@ -411,11 +418,27 @@ private Q_SLOTS:
 
         const auto [motion, sourceIn] = edlMotion(saved->edl, clip);
         QTEST(motion, "motion");
-        if (mediumFps > 0)
-            QEXPECT_FAIL("", "the edit list names a reversed picture at another rate than the list from "
-                             "the list's frame before the one that ends where its map starts",
-                         Continue);
         QTEST(sourceIn, "sourceIn");
+    }
+
+    // The 29.97 phone run back from its frame 480's start, in an edit list at 59.94, two of whose
+    // frames each of the phone's lasts: the event starts from the label frame that holds the instant
+    // before that start (its frame 479 shows first), not from the one where frame 479 starts.
+    void aReversedPictureIsListedFromWhereItsFirstFrameEnds_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addRow("fcpxml") << u"reversed-broll-2997-25.fcpxml"_s;
+        QTest::addRow("xmeml") << u"reversed-broll-2997-25.xml"_s;
+    }
+
+    void aReversedPictureIsListedFromWhereItsFirstFrameEnds()
+    {
+        QFETCH(QString, fixture);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const auto [motion, sourceIn] = edlMotion(saved->edlAt5994, u"Phone back"_s);
+        QCOMPARE(motion, u"-059.9"_s);
+        QCOMPARE(sourceIn, u"14:30:15:59"_s);
     }
 
     // A phone's B-roll ramped 100 % -> 40 % -> 100 % inside one clip of 44 frames, as either dialect
