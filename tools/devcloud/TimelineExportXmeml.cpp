@@ -873,18 +873,20 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                      : held  ? in + back + cut.length + on
                              : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
-        // the frame it starts on; at another speed than its medium's own, on its retimed scale.
+        // the frame it starts on; at another speed than its medium's own, on its retimed scale. Its
+        // out is where it starts, the end of the frame it shows first, exactly; its in as many of
+        // the scale's frames before as the item lasts, to the nearest.
         if (speed < 0 && !source.still && source.hasVideo) {
             const double across = -speed;
             const Rational grain = ownFrames(source, frames).frame;
             const Rational shownFirst = (apart ? cut.pictureInTime : cut.inTime) + grain;
             const Rational end = shownFirst + frames.frame.times(back).scaled(across);
             const qint64 span = back + cut.length + on;
-            const Rational from = end - frames.frame.times(span).scaled(across);
             const double unit = counted.frame.seconds() * (across == 1 ? 1 : across);
-            in = std::max<qint64>(0, std::llround(std::max(0.0, from.seconds()) / unit));
-            out = in + std::max<qint64>(
-                           1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
+            const qint64 length =
+                std::max<qint64>(1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
+            out = std::max<qint64>(length, std::llround(std::max(0.0, end.seconds()) / unit));
+            in = out - length;
         }
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
