@@ -336,8 +336,7 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
         const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
         const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
         const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
-        const auto edlAt5994 =
-            get(u"/export/markers"_s, u"fps=59.94&format=edl&story_id=%1"_s.arg(storyId));
+        const auto edlAt5994 = get(u"/export/markers"_s, u"fps=59.94&format=edl&story_id=%1"_s.arg(storyId));
         if (fcpxml.status != 200 || xmeml.status != 200 || edl.status != 200 || edlAt5994.status != 200) {
             QTest::qFail("an export was refused", __FILE__, __LINE__);
             return nullptr;
@@ -381,17 +380,18 @@ private Q_SLOTS:
         for (const QString &fixture : {u"reversed-broll-25.fcpxml"_s, u"reversed-broll-25.xml"_s}) {
             const QString dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
             QTest::addRow("%s -100 %%", qPrintable(dialect))
-                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s << 0.0;
+                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s
+                << 0.0;
             // A 29.97 phone run back from its frame 480's start, which lies between two frames of
             // the story: it shows 479 first. The list labels it by the phone's own clock at the
             // list's 25 a second, from the label frame holding the instant before that start.
             QTest::addRow("%s -100 %%, its first frame ending between two of the story's",
                           qPrintable(dialect))
-                << QString(fixture).replace(u"-25."_s, u"-2997-25."_s) << u"Phone back"_s << Shown{479, 421, -1}
-                << u"-025.0"_s << u"14:30:15:24"_s << 30000.0 / 1001;
+                << QString(fixture).replace(u"-25."_s, u"-2997-25."_s) << u"Phone back"_s
+                << Shown{479, 421, -1} << u"-025.0"_s << u"14:30:15:24"_s << 30000.0 / 1001;
             QTest::addRow("%s -50 %%", qPrintable(dialect))
-                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s
-                << u"14:30:11:24"_s << 0.0;
+                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s << u"14:30:11:24"_s
+                << 0.0;
             QTest::addRow("%s reversed freeze", qPrintable(dialect))
                 << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s << 0.0;
         }

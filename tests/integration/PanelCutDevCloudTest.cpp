@@ -270,8 +270,8 @@ double firstShownAt(const PanelCut &cut, const PlayedStretch &s)
 // The stretches a reading plays against the truth, each one matched once: on the same frames of the
 // sequence, from its medium's point within the rounding of its frames to the sequence's, and to its
 // out within a frame. A reading lists a picture played backwards from the frame it shows first, at
-// the sequence's frame nearest that frame's start (halfway: the earlier): exactly that one. The faults say what each side has that the
-// other does not, as the editor's timecode names where.
+// the sequence's frame nearest that frame's start (halfway: the earlier): exactly that one. The
+// faults say what each side has that the other does not, as the editor's timecode names where.
 Faults stretchFaults(const PanelCut &cut, QList<PlayedStretch> read, const QList<PlayedStretch> &truth,
                      const QString &what, bool channels, const QList<PlayedStretch> &alternative = {})
 {
@@ -281,7 +281,8 @@ Faults stretchFaults(const PanelCut &cut, QList<PlayedStretch> read, const QList
             std::abs(a.at - b.at) > 0.01 * frame || std::abs(a.end - b.end) > 0.01 * frame)
             return false;
         if (!channels && a.speed < 0 && b.speed < 0)
-            return std::llround(a.in / frame) == qint64(std::ceil(firstShownAt(cut, b) / frame - 0.5 - 1e-6)) &&
+            return std::llround(a.in / frame) ==
+                       qint64(std::ceil(firstShownAt(cut, b) / frame - 0.5 - 1e-6)) &&
                    std::abs(a.speed - b.speed) < 0.01 * std::abs(b.speed);
         return std::abs(a.in - b.in) <= 0.6 * frame && std::abs(a.out() - b.out()) <= 1.1 * frame;
     };

@@ -1622,17 +1622,19 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 const Ratio end = first + framesOf(medium.frames, medium.rate);
                 const Ratio held = first + (end - from);
                 localStart = held;
-                open = u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
-                       u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
-                           indent, assetIds[clip.medium], offset, escaped(clip.name), fcpTime(localStart, own),
-                           duration, formats.value(formatName(medium.rate, medium.interlaced)),
-                           medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
-                inner += u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%3\" interp=\"smooth2\"/>\n"
-                         u"%1        <timept time=\"%4\" value=\"%5\" interp=\"smooth2\"/>\n"
-                         u"%1        <timept time=\"%6\" value=\"%5\" interp=\"smooth2\"/>\n%1    </timeMap>\n"_s
-                             .arg(indent, fcpTime(first, own), fcpTime(end, own), fcpTime(held, own),
-                                  fcpTime(from, own),
-                                  fcpTime(held + framesOf(clip.frames, rate), lcm64(own, base)));
+                open =
+                    u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
+                    u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
+                        indent, assetIds[clip.medium], offset, escaped(clip.name), fcpTime(localStart, own),
+                        duration, formats.value(formatName(medium.rate, medium.interlaced)),
+                        medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+                inner +=
+                    u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%3\" interp=\"smooth2\"/>\n"
+                    u"%1        <timept time=\"%4\" value=\"%5\" interp=\"smooth2\"/>\n"
+                    u"%1        <timept time=\"%6\" value=\"%5\" interp=\"smooth2\"/>\n%1    </timeMap>\n"_s
+                        .arg(indent, fcpTime(first, own), fcpTime(end, own), fcpTime(held, own),
+                             fcpTime(from, own),
+                             fcpTime(held + framesOf(clip.frames, rate), lcm64(own, base)));
             } else if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
                 inner +=

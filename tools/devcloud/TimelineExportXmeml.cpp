@@ -883,8 +883,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             const Rational end = shownFirst + frames.frame.times(back).scaled(across);
             const qint64 span = back + cut.length + on;
             const double unit = counted.frame.seconds() * (across == 1 ? 1 : across);
-            const qint64 length =
-                std::max<qint64>(1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
+            const qint64 length = std::max<qint64>(
+                1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
             out = std::max<qint64>(length, std::llround(std::max(0.0, end.seconds()) / unit));
             in = out - length;
         }
