@@ -68,9 +68,12 @@ qint64 frameAt(double value, double slope, double fps)
     return slope < 0 ? qint64(std::ceil(frames - 1e-6)) - 1 : qint64(std::floor(frames + 1e-6));
 }
 
-// FCPXML: the asset clips named `name`, in the order they stand, as one picture.
-std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps)
+// FCPXML: the asset clips named `name`, in the order they stand, as one picture, on a sequence at
+// `fps` of a medium at `mediumFps` (0: the sequence's).
+std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps,
+                                 double mediumFps = 0)
 {
+    const double own = mediumFps > 0 ? mediumFps : fps;
     std::optional<Shown> shown;
     double lastEnd = -1;
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -101,8 +104,8 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
         };
         const auto [from, slope] = valueAt(*start);
         const auto [to, endSlope] = valueAt(*start + *duration - 1 / fps);
-        const qint64 firstFrame = frameAt(from - first, slope, fps);
-        const qint64 lastFrame = frameAt(to - first, endSlope, fps);
+        const qint64 firstFrame = frameAt(from - first, slope, own);
+        const qint64 lastFrame = frameAt(to - first, endSlope, own);
         if (!shown)
             shown = Shown{firstFrame, lastFrame, std::round(slope * 1000) / 1000};
         else if (std::abs(*offset - lastEnd) < 1e-6)
@@ -114,8 +117,11 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
 
 // XMEML: the video clip items named `name`, in order, as one picture, read as the editors write
 // a time remap: its speed in percent, reverse on for a picture played backwards, in and out on the
-// item's retimed scale (out less in as long as the item) or in its medium's frames.
-std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name)
+// item's retimed scale (out less in as long as the item) or in its medium's frames. Given the
+// sequence's rate and the medium's, an item counted at its own rate (a 29.97 phone in a story at 25)
+// is read through its time: the medium's frames shown at each of the sequence's.
+std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name, double fps = 0,
+                                double mediumFps = 0)
 {
     std::optional<Shown> shown;
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -152,6 +158,15 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
         piece.speed = speed;
         if (across == 0) {
             piece.first = piece.last = in;
+        } else if (speed < 0 && mediumFps > 0 && fps > 0) {
+            double itemFps = fps;
+            for (qsizetype e = k + 1; e < elements.size() && within(e); ++e)
+                if (elements[e].parent == k && elements[e].name == u"rate"_s)
+                    itemFps = childText(elements, e, u"timebase"_s).toDouble() *
+                              (childText(elements, e, u"ntsc"_s) == u"TRUE"_s ? 1000.0 / 1001 : 1);
+            const double end = double(out) * scale / itemFps;
+            piece.first = frameAt(end, -1, mediumFps);
+            piece.last = frameAt(end - double(length - 1) / fps * across, -1, mediumFps);
         } else if (speed < 0) {
             const double end = double(out) * scale;
             piece.first = frameAt(end, -1, 1);
@@ -304,6 +319,7 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
         QByteArray fcpxml;
         QByteArray xmeml;
         QStringList edl;
+        QStringList edlAt5994; // the same list at 59.94, whose frames are shorter than a 29.97 phone's
     };
     QHash<QString, Saved> saved_;
 
@@ -321,11 +337,13 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
         const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
         const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
         const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
-        if (fcpxml.status != 200 || xmeml.status != 200 || edl.status != 200) {
+        const auto edlAt5994 = get(u"/export/markers"_s, u"fps=59.94&format=edl&story_id=%1"_s.arg(storyId));
+        if (fcpxml.status != 200 || xmeml.status != 200 || edl.status != 200 || edlAt5994.status != 200) {
             QTest::qFail("an export was refused", __FILE__, __LINE__);
             return nullptr;
         }
-        return &*saved_.insert(fixture, {fcpxml.body, xmeml.body, QString::fromUtf8(edl.body).split(u'\n')});
+        return &*saved_.insert(fixture, {fcpxml.body, xmeml.body, QString::fromUtf8(edl.body).split(u'\n'),
+                                         QString::fromUtf8(edlAt5994.body).split(u'\n')});
     }
 
     // The motion line after the edit list's picture event of a clip, and the event's source in.
@@ -359,15 +377,24 @@ private Q_SLOTS:
         QTest::addColumn<Shown>("shown");
         QTest::addColumn<QString>("motion");
         QTest::addColumn<QString>("sourceIn");
+        QTest::addColumn<double>("mediumFps"); // 0: the story's
         for (const QString &fixture : {u"reversed-broll-25.fcpxml"_s, u"reversed-broll-25.xml"_s}) {
             const QString dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
             QTest::addRow("%s -100 %%", qPrintable(dialect))
-                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s;
+                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s
+                << 0.0;
+            // A 29.97 phone run back from its frame 480's start, which lies between two frames of
+            // the story: it shows 479 first. The list labels it by the phone's own clock at the
+            // list's 25 a second, from the label frame holding the instant before that start.
+            QTest::addRow("%s -100 %%, its first frame ending between two of the story's",
+                          qPrintable(dialect))
+                << QString(fixture).replace(u"-25."_s, u"-2997-25."_s) << u"Phone back"_s
+                << Shown{479, 421, -1} << u"-025.0"_s << u"14:30:15:24"_s << 30000.0 / 1001;
             QTest::addRow("%s -50 %%", qPrintable(dialect))
-                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s
-                << u"14:30:11:24"_s;
+                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s << u"14:30:11:24"_s
+                << 0.0;
             QTest::addRow("%s reversed freeze", qPrintable(dialect))
-                << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s;
+                << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s << 0.0;
         }
     }
 
@@ -376,21 +403,43 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QString, clip);
         QFETCH(Shown, shown);
+        QFETCH(double, mediumFps);
         const Saved *saved = savedStory(fixture);
         QVERIFY(saved);
 
-        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), clip, 25);
+        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), clip, 25, mediumFps);
         QVERIFY2(fcpxml, "no picture of the clip in the FCPXML");
         QVERIFY2(*fcpxml == shown, qPrintable(u"FCPXML shows "_s + describe(*fcpxml)));
 
         // Speeds kept in XMEML as the editors write them: percent, negative and reverse on.
-        const auto xmeml = xmemlShown(readElements(saved->xmeml), clip);
+        const auto xmeml = mediumFps > 0 ? xmemlShown(readElements(saved->xmeml), clip, 25, mediumFps)
+                                         : xmemlShown(readElements(saved->xmeml), clip);
         QVERIFY2(xmeml, "no picture of the clip in the XMEML");
         QVERIFY2(*xmeml == shown, qPrintable(u"XMEML shows "_s + describe(*xmeml)));
 
         const auto [motion, sourceIn] = edlMotion(saved->edl, clip);
         QTEST(motion, "motion");
         QTEST(sourceIn, "sourceIn");
+    }
+
+    // The 29.97 phone run back from its frame 480's start, in an edit list at 59.94, two of whose
+    // frames each of the phone's lasts: the event starts from the label frame that holds the instant
+    // before that start (its frame 479 shows first), not from the one where frame 479 starts.
+    void aReversedPictureIsListedFromWhereItsFirstFrameEnds_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addRow("fcpxml") << u"reversed-broll-2997-25.fcpxml"_s;
+        QTest::addRow("xmeml") << u"reversed-broll-2997-25.xml"_s;
+    }
+
+    void aReversedPictureIsListedFromWhereItsFirstFrameEnds()
+    {
+        QFETCH(QString, fixture);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const auto [motion, sourceIn] = edlMotion(saved->edlAt5994, u"Phone back"_s);
+        QCOMPARE(motion, u"-059.9"_s);
+        QCOMPARE(sourceIn, u"14:30:15:59"_s);
     }
 
     // A phone's B-roll ramped 100 % -> 40 % -> 100 % inside one clip of 44 frames, as either dialect

@@ -234,7 +234,7 @@ double clipSpeed(const TimelinePreviewClip &clip)
 double nominalSpeed(const PanelCut &cut, double speed)
 {
     for (const PanelClip &clip : cut.clips)
-        if (std::abs(clip.speed - speed) < 0.01 * clip.speed)
+        if (std::abs(clip.speed - speed) < 0.01 * std::abs(clip.speed))
             return clip.speed;
     return speed;
 }
@@ -255,18 +255,36 @@ QString describe(const PanelCut &cut, const PlayedStretch &s)
         .arg(s.speed);
 }
 
+// Where the frame a stretch shows first starts in its medium: its in, but backwards the frame that
+// ends there (at -100 % over a frame of the sequence the medium runs from its in down by a frame; at
+// -50 % the frame holding the instant just before it).
+double firstShownAt(const PanelCut &cut, const PlayedStretch &s)
+{
+    const PanelMedium *medium = cut.medium(s.medium);
+    if (s.speed >= 0 || !medium || medium->kind == PanelMedium::Kind::still)
+        return s.in;
+    const double own = medium->rate.frameSeconds();
+    return (std::ceil(s.in / own - 1e-6) - 1) * own;
+}
+
 // The stretches a reading plays against the truth, each one matched once: on the same frames of the
 // sequence, from its medium's point within the rounding of its frames to the sequence's, and to its
-// out within a frame. The faults say what each side has that the
-// other does not, as the editor's timecode names where.
+// out within a frame. A reading lists a picture played backwards from the frame it shows first, at
+// the sequence's frame nearest that frame's start (halfway: the earlier): exactly that one. The
+// faults say what each side has that the other does not, as the editor's timecode names where.
 Faults stretchFaults(const PanelCut &cut, QList<PlayedStretch> read, const QList<PlayedStretch> &truth,
                      const QString &what, bool channels, const QList<PlayedStretch> &alternative = {})
 {
     const double frame = cut.frameSeconds();
     const auto same = [&](const PlayedStretch &a, const PlayedStretch &b) {
-        return a.medium == b.medium && (!channels || a.channel == b.channel) &&
-               std::abs(a.at - b.at) <= 0.01 * frame && std::abs(a.end - b.end) <= 0.01 * frame &&
-               std::abs(a.in - b.in) <= 0.6 * frame && std::abs(a.out() - b.out()) <= 1.1 * frame;
+        if (a.medium != b.medium || (channels && a.channel != b.channel) ||
+            std::abs(a.at - b.at) > 0.01 * frame || std::abs(a.end - b.end) > 0.01 * frame)
+            return false;
+        if (!channels && a.speed < 0 && b.speed < 0)
+            return std::llround(a.in / frame) ==
+                       qint64(std::ceil(firstShownAt(cut, b) / frame - 0.5 - 1e-6)) &&
+                   std::abs(a.speed - b.speed) < 0.01 * std::abs(b.speed);
+        return std::abs(a.in - b.in) <= 0.6 * frame && std::abs(a.out() - b.out()) <= 1.1 * frame;
     };
     Faults faults;
     // The read stretches of each medium by their start, each taken once.
@@ -506,7 +524,7 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
             faults.append({{}, std::move(fault)});
     static const QRegularExpression eventLine(
         u"^(\\d{3})  AX       (AA|A2|A|A3|A4|B|NONE|V|AA/V|A/V|A2/V|NONE/V) +C        (\\S+) (\\S+) (\\S+) (\\S+)$"_s);
-    static const QRegularExpression motionLine(u"^M2   AX       (\\d{3}\\.\\d)                (\\S+)$"_s);
+    static const QRegularExpression motionLine(u"^M2   AX       (-?\\d{3}\\.\\d)                (\\S+)$"_s);
     const QStringList lines = QString::fromUtf8(edl).split(u'\n');
     const double fps = rate.fps();
     int events = 0;
@@ -844,8 +862,8 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                           : &(&plays == &cut.fcpxmlPlays ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits)})
                 for (const PlayedStretch &s : *truth)
                     if (s.medium == medium->name && std::abs(s.at - at) < 0.01 / fps &&
-                        std::abs(s.in - clip.inFrames / fps) < 0.6 / fps)
-                        expected = medium->timecode + std::llround(s.in * medium->rate.fps());
+                        std::abs(firstShownAt(cut, s) - clip.inFrames / fps) < 0.6 / fps)
+                        expected = medium->timecode + std::llround(firstShownAt(cut, s) * medium->rate.fps());
             if (*clip.sourceTimecodeFrame != expected ||
                 std::abs(clip.sourceTimecodeFPS.value_or(0) - medium->rate.fps()) > 0.01 ||
                 clip.sourceTimecodeDropFrame.value_or(false) != medium->rate.dropFrame)

@@ -308,9 +308,11 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                                        .arg(itemFrames)
                                        .arg(fileSeconds.value(fileID));
             }
-            // Of its medium, a retimed item takes speed times its own frames; a freeze frame its in.
-            const double mediumOut = !retimed ? out : *speed > 0 ? out * *speed : in + 1;
-            const double mediumIn = !retimed || *speed == 0 ? in : in * *speed;
+            // Of its medium, a retimed item takes speed times its own frames, backwards too (its in and
+            // out still name the stretch it shows, on its scale); a freeze frame its in.
+            const double across = retimed ? std::abs(*speed) : 1;
+            const double mediumOut = !retimed ? out : *speed != 0 ? out * across : in + 1;
+            const double mediumIn = !retimed || *speed == 0 ? in : in * across;
             if (name == u"clipitem"_s && !fileID.isEmpty() && pendingFault.isEmpty()) {
                 if (clipRate.timebase <= 0 || in < 0 || out <= in)
                     pendingFault = u"clip %1 has no rate or no range"_s.arg(clips);

@@ -561,6 +561,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             } else if (freeze) {
                 // A frame of a moment before held still; the lavalier runs on beneath it.
                 clip.speed = 0;
+                clip.heldBackwards = camera == 0 && shape_.replaySpeed < 0;
                 piece.source = floorTo(event - Ratio{5, 1}, frameOf(rate)) + offsets[camera];
                 use(camera, piece.source - offsets[camera], piece.source - offsets[camera] + frameOf(rate));
             } else {
@@ -1717,7 +1718,29 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             if (medium.frameForFrame)
                 inner += u"%1    <conform-rate srcFrameRate=\"%2\"/>\n"_s.arg(
                     indent, medium.rate.ntsc ? u"23.98"_s : QString::number(medium.rate.timebase));
-            if (freeze) {
+            if (freeze && clip.heldBackwards) {
+                // Held where a falling map stops (speeds/reversed-broll-25.fcpxml's "Phone held"; no
+                // shared export holds one): the map spans the camera from its end, falls to the
+                // frame held and holds it; the clip starts where the hold does.
+                const qint64 own = medium.rate.frameDenominator();
+                const Ratio first = framesOf(medium.timecode, medium.rate);
+                const Ratio end = first + framesOf(medium.frames, medium.rate);
+                const Ratio held = first + (end - from);
+                localStart = held;
+                open =
+                    u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
+                    u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
+                        indent, assetIds[clip.medium], offset, escaped(clip.name), fcpTime(localStart, own),
+                        duration, formats.value(formatName(medium.rate, medium.interlaced)),
+                        medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+                inner +=
+                    u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%3\" interp=\"smooth2\"/>\n"
+                    u"%1        <timept time=\"%4\" value=\"%5\" interp=\"smooth2\"/>\n"
+                    u"%1        <timept time=\"%6\" value=\"%5\" interp=\"smooth2\"/>\n%1    </timeMap>\n"_s
+                        .arg(indent, fcpTime(first, own), fcpTime(end, own), fcpTime(held, own),
+                             fcpTime(from, own),
+                             fcpTime(held + framesOf(clip.frames, rate), lcm64(own, base)));
+            } else if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
                 inner +=
                     u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%2\" interp=\"linear\"/>\n%1  "
@@ -1917,7 +1940,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     };
     // A steady speed as the other editor's Time Remap says it; backwards, its speed below zero and
     // reverse set (no shared export holds one: the parameters as the filter names them).
-    const auto remap = [](double speed) {
+    const auto remap = [](double speed, bool reverse = false) {
         return u"<filter><effect><name>Time Remap</name><effectid>timeremap</effectid><effectcategory>motion"
                u"</effectcategory><effecttype>motion</effecttype><mediatype>video</mediatype><parameter "
                u"authoringApp=\"PremierePro\"><parameterid>variablespeed</parameterid><name>variablespeed</"
@@ -1930,7 +1953,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                u"authoringApp=\"PremierePro\"><parameterid>frameblending</parameterid><name>frameblending</"
                u"name>"
                u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100)
-                   .arg(speed < 0 ? u"TRUE"_s : u"FALSE"_s);
+                   .arg(speed < 0 || reverse ? u"TRUE"_s : u"FALSE"_s);
     };
     int items = 0;
     const auto nextId = [&] { return u"clipitem-%1"_s.arg(++items); };
@@ -2159,11 +2182,17 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         };
         // A freeze frame at 0 % counts the frame it holds and its length in its medium's frames
         // (retimed-speeds-24.xml's "Camera freeze frame").
-        // Backwards, they count the retimed frames from the medium's end, which it runs from.
+        // Backwards they hold the stretch it shows, on the retimed scale, and it runs through them
+        // from its out down to its in: its out is the retimed frame that ends where the clip starts.
+        // No shared export holds one; this is the form of speeds/reversed-broll-25.xml's "Phone back
+        // slow", the parameters as the filter names them.
         const double scale = clip.speed == 0 ? 1 : std::abs(clip.speed);
-        const qint64 from = clip.speed < 0 ? medium.frames - clip.in : clip.in;
-        const qint64 in = qint64(std::llround(double(from - own(runIn)) / scale));
-        const qint64 out = qint64(std::llround(double(from) / scale)) + own(clip.frames + runOn);
+        const qint64 from = clip.in;
+        const qint64 top = qint64(std::llround(double(from) / scale)) + own(runIn);
+        const qint64 in = clip.speed < 0 ? top - own(runIn + clip.frames + runOn)
+                                         : qint64(std::llround(double(from - own(runIn)) / scale));
+        const qint64 out =
+            clip.speed < 0 ? top : qint64(std::llround(double(from) / scale)) + own(clip.frames + runOn);
         // Its markers at the frames of its medium, which XMEML gives no kind
         // (freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's markers of the answers).
         QString marked;
@@ -2189,7 +2218,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         }
         if (!compounded.contains(index)) {
             v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
-                       (clip.speed != 1 ? remap(clip.speed) : QString()) + marked, 0) +
+                       (clip.speed != 1 ? remap(clip.speed, clip.heldBackwards) : QString()) + marked, 0) +
                   u"</clipitem>"_s;
             continue;
         }

@@ -91,6 +91,9 @@ struct PanelClip
     qint64 in = 0;        // its medium's frame (from the medium's first) at `at`
     qint64 soundIn = 0;   // a multicam clip: the sounded angle's frame at `at`
     double speed = 1;     // 0.5: slowed to half; 2: twice as fast; 0: a freeze frame of `in`
+    // A freeze frame held where a reversed replay of its camera ran down to it: FCPXML's map falls
+    // from the camera's end to `in` and holds there, XMEML's remap holds with reverse on.
+    bool heldBackwards = false;
     // A clip whose own sound starts before its picture (a J cut) or runs on after it (an L cut):
     // by how many frames of the sequence.
     qint64 soundLead = 0;

@@ -55,6 +55,10 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
     if (cut.pictureSpeed == 1)
         return exactPictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
+    // Backwards, the frame shown is the one that ends at the map's point: the export's frame nearest
+    // it would move the whole run by as far as the two lie apart.
+    if (cut.pictureSpeed < 0 && !(cut.pictureInTime < Rational{}))
+        return cut.pictureInTime;
     return cut.pictureSpeed > 0 && pictureFrame(medium) && !(cut.pictureInTime < Rational{}) &&
                    !pictureRetiming(cut, frames)
                ? cut.pictureInTime
@@ -189,7 +193,7 @@ bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
 }
 
 qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
-                           bool sequenceDropFrame, std::optional<bool> labelsDropFrame)
+                           bool sequenceDropFrame, std::optional<bool> labelsDropFrame, bool before)
 {
     const Frames own(countedFrame(source, frames));
     const bool recordDrop =
@@ -200,12 +204,18 @@ qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, c
     // nearest frame of the time.
     const qint64 from = std::max<qint64>(1, std::lround(own.fps));
     const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
-    const qint64 passed = own.whole(time);
+    qint64 passed = own.whole(time);
+    if (before && passed > 0 && own.frame.times(passed) == time)
+        --passed;
     Timecode second = Timecode::ofFrame(passed, own.fps, ownDrop);
     second.frames = 0;
     // One frame of the export's label, in the medium's own time.
     const Rational labelFrame = Rational::of(own.frame.num * from, own.frame.den * to);
     const Rational into = time - own.frame.times(second.frame(own.fps, ownDrop));
+    if (before) {
+        const qint64 whole = into.wholeCount(labelFrame);
+        return second.frame(frames.fps, recordDrop) + (labelFrame.times(whole) == into ? whole - 1 : whole);
+    }
     return second.frame(frames.fps, recordDrop) + into.count(labelFrame);
 }
 

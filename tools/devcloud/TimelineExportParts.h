@@ -124,9 +124,12 @@ bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
 // that is the export's nearest frame of the time. A medium that does not say how it counts counts
 // as the uploaded sequence (`sequenceDropFrame`).
 // The export's label counts drop frame as `labelsDropFrame` says where it is given (an edit list
-// counts it only at a rate that does), else as mediumLabelsDropFrame says.
+// counts it only at a rate that does), else as mediumLabelsDropFrame says. `before`: the label
+// whose frame holds the instant just before the time (where a picture played backwards starts:
+// its map's point is where the frame it shows first ends), not the nearest.
 qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
-                           bool sequenceDropFrame, std::optional<bool> labelsDropFrame = std::nullopt);
+                           bool sequenceDropFrame, std::optional<bool> labelsDropFrame = std::nullopt,
+                           bool before = false);
 
 // A timecode as XMEML writes it: a drop-frame one with semicolons throughout ("10;00;00;00").
 QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame);

@@ -483,8 +483,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const auto labelsDropFrame = [&](const TimelineSource &medium) {
         return mediumDropFrame(medium, start.dropFrame, fps);
     };
-    const auto labelOf = [&](const TimelineSource &medium, const Rational &time) {
-        return mediumTimecodeFrame(medium, time, frames, timeline.dropFrame, labelsDropFrame(medium));
+    const auto labelOf = [&](const TimelineSource &medium, const Rational &time, bool before = false) {
+        return mediumTimecodeFrame(medium, time, frames, timeline.dropFrame, labelsDropFrame(medium), before);
     };
     QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
                       .arg(leadingCharacters(title.simplified(), 70),
@@ -517,8 +517,13 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     // (from its timecode's origin) at `at` and on from there at `speed`; a still keeps its one.
     const auto clockOf = [&](const TimelineSource &medium, const Rational &in, const Rational &at,
                              double speed) {
-        return [&medium, in, at, speed, &frames, &labelOf](qint64 frame) {
-            return labelOf(medium, medium.still ? medium.start : playedAt(in, at, frame, frames, speed));
+        // Backwards from a frame's start `in`, it is named where that frame ends, which its map's
+        // point is: by the label holding the instant before it.
+        const bool backwards = speed < 0 && medium.hasVideo && !medium.still;
+        const Rational grain = backwards ? mediumGrain(timeline, medium) : Rational{};
+        return [&medium, in, at, speed, grain, backwards, &frames, &labelOf](qint64 frame) {
+            return medium.still ? labelOf(medium, medium.start)
+                                : labelOf(medium, playedAt(in, at, frame, frames, speed) + grain, backwards);
         };
     };
     // The picture beside a fade of a beat's sound: an event of the picture's reel.

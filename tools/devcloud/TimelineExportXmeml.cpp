@@ -848,9 +848,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const PictureItemStart own = !video  ? PictureItemStart{cut.in}
                                      : apart ? shownPictureStart(timeline, frames, cut)
                                              : ownPictureStart(timeline, frames, cut);
-        const Frames &counted = own.ownRate() ? ownFrames(source, frames) : frames;
         // A retimed item counts on its own scale from its medium's exact time at the piece's start.
         const double speed = apart ? cut.pictureSpeed : cut.speed;
+        // Played backwards, a picture counts its own frames, as the uploaded timeline's reversed items
+        // do: on the export's, in and out would move the frame it shows by as far as the two rates'
+        // frames lie apart.
+        const bool backwards = video && speed < 0 && !source.still && source.hasVideo;
+        const Frames &counted = own.ownRate() || backwards ? ownFrames(source, frames) : frames;
         const bool retimed = countsRetimedFrames(source, speed);
         // Its scale's frames: of the picture it shows or sounds with; the piece's frames on it.
         const Frames scaled = retimed ? retimedScaleFrames(timeline, frames, cut, video, pieceOwn) : frames;
@@ -884,18 +888,20 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                      : held  ? in + back + cut.length + on
                              : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
-        // the frame it starts on; at another speed than its medium's own, on its retimed scale.
+        // the frame it starts on; at another speed than its medium's own, on its retimed scale. Its
+        // out is where it starts, the end of the frame it shows first, exactly; its in as many of
+        // the scale's frames before as the item lasts, to the nearest.
         if (speed < 0 && !source.still && source.hasVideo) {
             const double across = -speed;
             const Rational grain = ownFrames(source, frames).frame;
             const Rational shownFirst = (apart ? cut.pictureInTime : cut.inTime) + grain;
             const Rational end = shownFirst + frames.frame.times(back).scaled(across);
             const qint64 span = back + cut.length + on;
-            const Rational from = end - frames.frame.times(span).scaled(across);
             const double unit = counted.frame.seconds() * (across == 1 ? 1 : across);
-            in = std::max<qint64>(0, std::llround(std::max(0.0, from.seconds()) / unit));
-            out = in + std::max<qint64>(
-                           1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
+            const qint64 length = std::max<qint64>(
+                1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
+            out = std::max<qint64>(length, std::llround(std::max(0.0, end.seconds()) / unit));
+            in = out - length;
         }
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
