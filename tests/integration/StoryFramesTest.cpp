@@ -239,6 +239,13 @@ private slots:
         QTest::newRow("XMEML: reversed at -100 %")
             << xmeml(track(clipitem(cam + timeRemap(QStringLiteral("-100"), true), 0, 50, 250, 300))) << false << 1LL
             << "cam.mov 298" << "";
+        // Ticks keep the medium's instant between two of the frames the item counts: 50 % from
+        // 250.3 of its frames, where in says 250.5 (501 retimed frames), so its second frame is 250.
+        QTest::newRow("XMEML: ticks between the counted frames")
+            << xmeml(track(clipitem(cam + timeRemap(QStringLiteral("50"), false) +
+                                        QStringLiteral("<pproTicksIn>2543208192000</pproTicksIn>"),
+                                    0, 50, 501, 551)))
+            << false << 1LL << "cam.mov 250" << "";
         QTest::newRow("XMEML: a freeze frame")
             << xmeml(track(clipitem(cam + timeRemap(QStringLiteral("0"), false), 0, 50, 250, 300))) << false << 40LL
             << "cam.mov 250" << "";
@@ -316,6 +323,12 @@ private slots:
             << false;
         QTest::newRow("XMEML: a clip item of a file never written")
             << xmeml(track(clipitem(QStringLiteral("<file id=\"f9\"/>"), 0, 50, 250, 300))) << false;
+        // Ticks two frames from the item's in say another instant than in does.
+        QTest::newRow("XMEML: ticks far from in")
+            << xmeml(track(clipitem(file(QStringLiteral("f1"), QStringLiteral("cam.mov")) +
+                                        QStringLiteral("<pproTicksIn>2590963200000</pproTicksIn>"),
+                                    0, 50, 250, 300)))
+            << false;
         QTest::newRow("XMEML: not well formed") << QByteArray("<xmeml><sequence>") << false;
     }
 
