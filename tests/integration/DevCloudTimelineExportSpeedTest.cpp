@@ -67,9 +67,12 @@ qint64 frameAt(double value, double slope, double fps)
     return slope < 0 ? qint64(std::ceil(frames - 1e-6)) - 1 : qint64(std::floor(frames + 1e-6));
 }
 
-// FCPXML: the asset clips named `name`, in the order they stand, as one picture.
-std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps)
+// FCPXML: the asset clips named `name`, in the order they stand, as one picture, in frames of its
+// medium at `mediumFps` (the sequence's `fps` where none is given).
+std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps,
+                                 double mediumFps = 0)
 {
+    const double own = mediumFps > 0 ? mediumFps : fps;
     std::optional<Shown> shown;
     double lastEnd = -1;
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -100,8 +103,8 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
         };
         const auto [from, slope] = valueAt(*start);
         const auto [to, endSlope] = valueAt(*start + *duration - 1 / fps);
-        const qint64 firstFrame = frameAt(from - first, slope, fps);
-        const qint64 lastFrame = frameAt(to - first, endSlope, fps);
+        const qint64 firstFrame = frameAt(from - first, slope, own);
+        const qint64 lastFrame = frameAt(to - first, endSlope, own);
         if (!shown)
             shown = Shown{firstFrame, lastFrame, std::round(slope * 1000) / 1000};
         else if (std::abs(*offset - lastEnd) < 1e-6)
@@ -113,8 +116,10 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
 
 // XMEML: the video clip items named `name`, in order, as one picture, read as the editors write
 // a time remap: its speed in percent, reverse on for a picture played backwards, in and out on the
-// item's retimed scale (out less in as long as the item) or in its medium's frames.
-std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name)
+// item's retimed scale (out less in as long as the item) or in its medium's frames. A held frame is
+// said in frames of its medium at `mediumFps` where one is given, from the item's in at the item's
+// own rate.
+std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name, double mediumFps = 0)
 {
     std::optional<Shown> shown;
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -149,7 +154,15 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
         const double speed = (reverse || percent < 0) ? -across : across;
         Shown piece;
         piece.speed = speed;
-        if (across == 0) {
+        if (across == 0 && mediumFps > 0) {
+            const qsizetype rate = childNamed(elements, k, u"rate"_s);
+            const double base = childText(elements, rate, u"timebase"_s).toDouble();
+            const bool ntsc = childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+            const double itemFps = ntsc ? base * 1000 / 1001 : base;
+            if (!(itemFps > 0))
+                return std::nullopt;
+            piece.first = piece.last = frameAt(double(in) / itemFps, 1, mediumFps);
+        } else if (across == 0) {
             piece.first = piece.last = in;
         } else if (speed < 0) {
             const double end = double(out) * scale;
@@ -390,6 +403,32 @@ private Q_SLOTS:
         const auto [motion, sourceIn] = edlMotion(saved->edl, clip);
         QTEST(motion, "motion");
         QTEST(sourceIn, "sourceIn");
+    }
+
+    // A phone's B-roll at 48 frozen on its frame 674 (14:30:14 and two of its frames), connected over
+    // an interview at 25 for 2 s, as either dialect writes it (FCPXML a time map that holds the frame's
+    // time from the clip's start there; XMEML the time remap at 0 % in an item at the phone's rate,
+    // in and out in its frames): the frame lies between two of the story's, whose nearest shows the
+    // phone's frame before. Every story timeline holds the editor's frame all through.
+    void aFreezeOfAFasterCameraHoldsTheEditorsFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"freeze-camera-48-25.fcpxml"_s;
+        QTest::newRow("xmeml") << u"freeze-camera-48-25.xml"_s;
+    }
+
+    void aFreezeOfAFasterCameraHoldsTheEditorsFrame()
+    {
+        QFETCH(QString, fixture);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const Shown held{674, 674, 0};
+        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), u"Phone held 48"_s, 25, 48);
+        QVERIFY2(fcpxml, "no picture of the clip in the FCPXML");
+        QVERIFY2(*fcpxml == held, qPrintable(u"FCPXML shows "_s + describe(*fcpxml)));
+        const auto xmeml = xmemlShown(readElements(saved->xmeml), u"Phone held 48"_s, 48);
+        QVERIFY2(xmeml, "no picture of the clip in the XMEML");
+        QVERIFY2(*xmeml == held, qPrintable(u"XMEML shows "_s + describe(*xmeml)));
     }
 
     // A phone's B-roll ramped 100 % -> 40 % -> 100 % inside one clip of 44 frames, as either dialect

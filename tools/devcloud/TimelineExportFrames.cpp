@@ -55,6 +55,12 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
     if (cut.pictureSpeed == 1)
         return exactPictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
+    // A freeze frame of a camera whose frames are shorter than the export's (48 fps in a 29.97
+    // story) may hold one that no frame of the export starts in: it holds from the frame's own time.
+    if (cut.pictureSpeed == 0)
+        return showsEditorsFrame(frames, medium, cut.pictureInTime, cut.pictureIn)
+                   ? frames.frame.times(cut.pictureIn)
+                   : cut.pictureInTime;
     const std::optional<Rational> own = pictureFrame(medium);
     return cut.pictureSpeed > 0 && own && (!(*own == frames.frame) || cut.speed != cut.pictureSpeed) &&
                    !(cut.pictureInTime < Rational{}) && !pictureRetiming(cut, frames)

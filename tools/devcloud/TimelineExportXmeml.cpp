@@ -324,6 +324,13 @@ PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames,
 PictureItemStart shownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
 {
     const TimelineSource &source = timeline.sources[cut.picture];
+    // A freeze frame the export's frame does not show (a 48 fps camera's frame between two of a
+    // 29.97 story) counts its one frame in the camera's own, as the editor writes a freeze of it.
+    if (cut.pictureSpeed == 0 && !source.still && source.hasVideo &&
+        !showsEditorsFrame(frames, source, cut.pictureInTime, cut.pictureIn)) {
+        const Frames own = ownFrames(source, frames);
+        return {cut.pictureInTime.wholeCount(own.frame), own.frame, frames.frame};
+    }
     if (cut.pictureSpeed != 1 || source.still || !source.hasVideo)
         return {cut.pictureIn};
     return pictureItemStart(frames, source, cut.pictureInTime);
@@ -866,7 +873,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const bool held = speed == 0 && !source.still;
         qint64 in = held ? first : retimed ? first - onScale(back) : first - own.span(back);
         qint64 out = retimed ? in + onScale(back + cut.length + on)
-                     : held  ? in + back + cut.length + on
+                     : held  ? in + own.span(back + cut.length + on)
                              : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
         // the frame it starts on; at another speed than its medium's own, on its retimed scale.
