@@ -292,6 +292,68 @@ private Q_SLOTS:
         }
     }
 
+    // A phone at 29.97 with its own sound in a sequence of 25, at its own speed from its frame 300
+    // (10.01 s), uploaded in either dialect: each beat opens inside it, where the phone's time lies
+    // between two frames of the story and of the phone. Each XMEML story's items of it, picture and
+    // sound, carry in their ticks the phone's exact time at their in and out, as the editor writes
+    // them on every item: their frames alone would start its sound up to half a frame early or late.
+    void camerasAtAnotherRateStartAtTheirOwnTime_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("from fcpxml") << u"camera-2997-own-sound-in-25.fcpxml"_s;
+        QTest::newRow("from xmeml") << u"camera-2997-own-sound-in-25.xml"_s;
+    }
+
+    void camerasAtAnotherRateStartAtTheirOwnTime()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray transcript = R"([
+            {"start_time":7.32,"end_time":10.0,"text":"The boards were wet from the night.","speaker":"Guide"},
+            {"start_time":13.0,"end_time":16.0,"text":"Gulls stood on every post.","speaker":"Guide"}])";
+        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + fixture), 20, u"Phone"_s, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QCOMPARE(beats.size(), 2);
+        const QString query =
+            u"buffer=0.0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        // The phone's time at a frame of the sequence, in ticks: 10.01 s on, 0.04 s a frame.
+        constexpr qint64 ticksPerFrame = xmemlTicksPerSecond / 25;
+        const auto phoneAt = [](qint64 frame) { return 2'542'700'160'000 + ticksPerFrame * frame; };
+        for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
+            const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
+            QCOMPARE(xmeml.status, 200);
+            const auto items = readElements(xmeml.body);
+            int pieces = 0;
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                if (items[k].name != u"clipitem"_s)
+                    continue;
+                const qint64 start = childText(items, k, u"start"_s).toLongLong();
+                const qint64 at = storyFrameOnSequence(beats, 25, start);
+                const QString where =
+                    u"%1 %2 item at %3"_s.arg(target, items[items[items[k].parent].parent].name).arg(start);
+                QVERIFY2(at >= 0, qPrintable(where));
+                // Its ticks over its frames at its own rate.
+                const qsizetype rate = childNamed(items, k, u"rate"_s);
+                const bool ntsc = childText(items, rate, u"ntsc"_s) == u"TRUE"_s;
+                const qint64 base = childText(items, rate, u"timebase"_s).toLongLong();
+                QVERIFY2(base > 0, qPrintable(where));
+                const qint64 perFrame = ntsc ? xmemlTicksPerSecond / (base * 1000) * 1001 : xmemlTicksPerSecond / base;
+                const qint64 frames =
+                    childText(items, k, u"out"_s).toLongLong() - childText(items, k, u"in"_s).toLongLong();
+                QVERIFY2(childText(items, k, u"pproTicksIn"_s) == QString::number(phoneAt(at)) &&
+                             childText(items, k, u"pproTicksOut"_s) == QString::number(phoneAt(at) + perFrame * frames),
+                         qPrintable(u"%1: ticks %2 to %3 for the phone's %4 on"_s.arg(where)
+                                        .arg(childText(items, k, u"pproTicksIn"_s),
+                                             childText(items, k, u"pproTicksOut"_s))
+                                        .arg(phoneAt(at))));
+                ++pieces;
+            }
+            QVERIFY2(pieces >= 3 * beats.size(), qPrintable(u"%1: %2 items"_s.arg(target).arg(pieces)));
+        }
+    }
+
 private:
     static inline const ConformRow conformRows[] = {
         {u"film-24-in-25"_s, u"A001_R1"_s, u"24"_s, u"25"_s, 25, 1, 25, 1, 24, 360, 12},

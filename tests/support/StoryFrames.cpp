@@ -920,7 +920,18 @@ private:
             const ExactTime first = ExactTime(out) / rate * speed;
             map.points = {{at, first}, {at + ExactTime(1), first - speed}};
         } else {
-            const ExactTime first = ExactTime(in) / rate * speed;
+            ExactTime first = ExactTime(in) / rate * speed;
+            // At its medium's own speed, its ticks (254016000000 to a second) say the medium's time
+            // at in finer than its frames, where they lie within a frame of it.
+            if (const QString ticks = item.childText(QStringLiteral("pproTicksIn"));
+                speed == ExactTime(1) && !ticks.isEmpty()) {
+                bool ok = false;
+                const qint64 count = ticks.toLongLong(&ok);
+                const ExactTime exact(count, 254016000000LL);
+                const ExactTime apart = exact < first ? first - exact : exact - first;
+                if (ok && count >= 0 && apart < ExactTime(1) / rate)
+                    first = exact;
+            }
             map.points = {{at, first}, {at + ExactTime(1), first + speed}};
         }
         if (video) {

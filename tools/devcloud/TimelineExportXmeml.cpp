@@ -18,6 +18,13 @@ namespace {
 // XMEML's ticks: 254016000000 to a second, a whole number of them to a frame of every rate.
 constexpr qint64 xmemlTicksPerSecond = 254'016'000'000;
 
+// A time in ticks, the nearest.
+QString xmemlTicks(const Rational &time)
+{
+    const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
+    return QString::number(qint64(top / (__int128(time.den) * 2)));
+}
+
 // The same in XMEML: a time remap effect at the speed in percent, the piece's own speed as the
 // uploaded timeline plays it rather than the one its whole frames of in and out round to (a
 // frame over a short piece is a percent or more); in and out count the item's retimed frames
@@ -931,6 +938,23 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             };
             xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(in));
             xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(out));
+        } else if (speed == 1 && !source.still) {
+            // At its medium's own speed an item whose in falls between two of the frames it counts (a
+            // phone at 29.97 whose beat opens inside it in a story at 23.976) carries the medium's
+            // exact time at in and out in its ticks, as the editor writes them on every item: its
+            // frames alone would start it up to half a frame early or late.
+            // Not where its frames and its medium's are a conform apart (30 and 29.97): there ticks
+            // that count the medium's frames say a conform.
+            const Rational exactIn = (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back);
+            const Rational counted_ = counted.frame.times(in);
+            const double ratio = ownFrames(source, frames).frame.seconds() / counted.frame.seconds();
+            const bool conformApart = std::abs(ratio - 1) > 1e-9 && std::max(ratio, 1 / ratio) <= 1.05;
+            if (!conformApart && !(exactIn < Rational{}) && !(exactIn == counted_) &&
+                std::abs((exactIn - counted_).seconds()) < counted.frame.seconds()) {
+                const Rational exactOut = exactIn + counted.frame.times(out - in);
+                xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
+                xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
+            }
         } else if (retimed && ownScale) {
             // On the scale of a picture at another rate than the export a frame may hold more than
             // one of the medium's (a camera at 50 at 200 % in a story at 59.94), and a beat that opens
@@ -942,12 +966,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             const Rational exactOut = exactIn + frames.frame.times(back + cut.length + on).scaled(speed);
             if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 &&
                 !(exactIn < Rational{})) {
-                const auto ticks = [](const Rational &time) {
-                    const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
-                    return QString::number(qint64(top / (__int128(time.den) * 2)));
-                };
-                xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(exactIn));
-                xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(exactOut));
+                xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
+                xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
             }
         }
         if (source.still)
