@@ -831,6 +831,32 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
     // Beside a transition its start or end is -1, and its media run on under the transition.
+    // At its medium's own speed an item whose in falls between two of the frames it counts (a phone
+    // at 29.97 whose beat opens inside it in a story at 23.976) carries the medium's exact time at in
+    // and out in its ticks, as the editor writes them on every item: its frames alone would start it
+    // up to half a frame early or late. Not where they lie nearer its medium's frames counted from in
+    // and out than the item's (a 29.97 camera near the start of its file in a story at 30): ticks
+    // that count the medium's frames in an item at a rate a conform apart say a conform.
+    const auto writeExactTicks = [&](const TimelineSource &source, const Frames &counted, qint64 in,
+                                     qint64 out, const Rational &exactIn) {
+        if (source.still)
+            return;
+        const Rational exactOut = exactIn + counted.frame.times(out - in);
+        const Rational countedIn = counted.frame.times(in);
+        const Rational own = ownFrames(source, frames).frame;
+        const auto off = [&](const Rational &unit) {
+            return std::abs((exactIn - unit.times(in)).seconds()) +
+                   std::abs((exactOut - unit.times(out)).seconds());
+        };
+        const double ratio = own.seconds() / counted.frame.seconds();
+        const bool readAsConform = !(own == counted.frame) && std::max(ratio, 1 / ratio) <= 1.05 &&
+                                   !(off(own) * 2 > off(counted.frame));
+        if (readAsConform || exactIn < Rational{} || exactIn == countedIn ||
+            !(std::abs((exactIn - countedIn).seconds()) < counted.frame.seconds()))
+            return;
+        xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
+        xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
+    };
     const auto writeItem = [&](const TrackItem &item, bool video, std::size_t track) {
         const std::size_t k = item.k;
         const Cut &cut = video ? cuts[k] : *item.sound.sound;
@@ -938,23 +964,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             };
             xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(in));
             xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(out));
-        } else if (speed == 1 && !source.still) {
-            // At its medium's own speed an item whose in falls between two of the frames it counts (a
-            // phone at 29.97 whose beat opens inside it in a story at 23.976) carries the medium's
-            // exact time at in and out in its ticks, as the editor writes them on every item: its
-            // frames alone would start it up to half a frame early or late.
-            // Not where its frames and its medium's are a conform apart (30 and 29.97): there ticks
-            // that count the medium's frames say a conform.
-            const Rational exactIn = (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back);
-            const Rational counted_ = counted.frame.times(in);
-            const double ratio = ownFrames(source, frames).frame.seconds() / counted.frame.seconds();
-            const bool conformApart = std::abs(ratio - 1) > 1e-9 && std::max(ratio, 1 / ratio) <= 1.05;
-            if (!conformApart && !(exactIn < Rational{}) && !(exactIn == counted_) &&
-                std::abs((exactIn - counted_).seconds()) < counted.frame.seconds()) {
-                const Rational exactOut = exactIn + counted.frame.times(out - in);
-                xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
-                xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
-            }
+        } else if (speed == 1) {
+            writeExactTicks(source, counted, in, out,
+                            (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back));
         } else if (retimed && ownScale) {
             // On the scale of a picture at another rate than the export a frame may hold more than
             // one of the medium's (a camera at 50 at 200 % in a story at 59.94), and a beat that opens
@@ -1045,7 +1057,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // The picture the editor shows over the frames of nothing heard that a piece fades from or to,
     // for its picture alone.
     const auto writeShownItem = [&](const TimelineClip &shown, const PictureItemStart &start, qint64 at,
-                                    qint64 length, const QString &id, const auto &writeMarkers) {
+                                    qint64 length, const QString &id, const auto &writeMarkers,
+                                    const std::optional<Rational> &exactIn = std::nullopt) {
         const TimelineSource &source = timeline.sources[shown.source];
         // Counted in its medium's own frames where it starts between two of the export's.
         const Frames &counted = start.ownRate() ? ownFrames(source, frames) : frames;
@@ -1064,6 +1077,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("end"), QString::number(at + length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
         xml.writeTextElement(QStringLiteral("out"), QString::number(in + start.span(length)));
+        if (exactIn)
+            writeExactTicks(source, counted, in, in + start.span(length), *exactIn);
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
         writeFile(shown.source);
@@ -1232,7 +1247,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 if (cut.above)
                     writeShownItem(*cut.above, start, cut.offset,
                                    cuts[last - 1].offset + cuts[last - 1].length - cut.offset,
-                                   QStringLiteral("clipitem-v%1-above").arg(k + 1), writeMarkers);
+                                   QStringLiteral("clipitem-v%1-above").arg(k + 1), writeMarkers,
+                                   cut.above->speed == 1 ? std::optional(cut.aboveInTime) : std::nullopt);
                 k = last;
             }
             xml.writeEndElement(); // track
