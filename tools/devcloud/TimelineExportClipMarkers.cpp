@@ -71,7 +71,7 @@ std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, co
     return take(picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length, retiming,
                 heldFrom, retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true,
                 fromExactStart && cut.pictureSpeed == 1 && !heldFrom
-                    ? ownTimePictureStart(m_frames, picture, cut.pictureInTime)
+                    ? exactPictureStart(m_frames, picture, cut.pictureInTime)
                     : std::nullopt);
 }
 
@@ -83,7 +83,7 @@ std::vector<PieceMarker> PlacedMarkers::takeAbove(const Timeline &timeline, cons
     const TimelineSource &shown = timeline.sources[cut.above->source];
     return take(shown, heardAt, cut.offset, cut.aboveIn, cut.length, cut.length, {}, {},
                 keepsEditorsRate(timeline, m_frames), true,
-                fromExactStart ? ownTimePictureStart(m_frames, shown, cut.aboveInTime) : std::nullopt);
+                fromExactStart ? exactPictureStart(m_frames, shown, cut.aboveInTime) : std::nullopt);
 }
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
