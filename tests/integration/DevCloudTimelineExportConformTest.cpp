@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <numeric>
@@ -289,6 +290,93 @@ private Q_SLOTS:
                 ++pieces;
             }
             QCOMPARE(pieces, 3 * beats.size());
+        }
+    }
+
+    // A phone at 29.97 in a sequence of 25, at its own speed from its frame 300 (10.01 s), with its
+    // own sound or connected above an interview, uploaded in either dialect: each beat opens inside
+    // it, where the phone's time lies between two frames of the story and of the phone. The story
+    // FCPXML starts each clip of it at that time, and each XMEML story's items of it, picture and
+    // sound, carry it in their ticks at their in and out, as the editor writes them on every item:
+    // from the story's nearest frame its picture would show the frame beside the editor's now and
+    // then and its sound start up to half a frame early or late.
+    void camerasAtAnotherRateStartAtTheirOwnTime_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const QString &edit : {u"camera-2997-own-sound-in-25"_s, u"broll-2997-over-interview-25"_s})
+            for (const QString &extension : {u".fcpxml"_s, u".xml"_s})
+                QTest::addRow("%s%s", qPrintable(edit), qPrintable(extension)) << edit + extension;
+    }
+
+    void camerasAtAnotherRateStartAtTheirOwnTime()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray transcript = R"([
+            {"start_time":7.32,"end_time":10.0,"text":"The boards were wet from the night.","speaker":"Guide"},
+            {"start_time":13.0,"end_time":16.0,"text":"Gulls stood on every post.","speaker":"Guide"}])";
+        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + fixture), 20, u"Phone"_s, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QCOMPARE(beats.size(), 2);
+        const QString query =
+            u"buffer=0.0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        // The phone's time at a frame of the sequence, in ticks: 10.01 s on, 0.04 s a frame.
+        constexpr qint64 ticksPerFrame = xmemlTicksPerSecond / 25;
+        const auto phoneAt = [](qint64 frame) { return 2'542'700'160'000 + ticksPerFrame * frame; };
+        const QSet<qint64> beatStarts{phoneAt(storyFrameOnSequence(beats, 25, 0)),
+                                      phoneAt(storyFrameOnSequence(beats, 25, 67))};
+
+        // Final Cut: each clip of its picture from the phone's time there.
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
+        QCOMPARE(fcpxml.status, 200);
+        const QList<ReadElement> elements = readElements(fcpxml.body);
+        QSet<qint64> started;
+        for (const ReadElement &element : elements) {
+            if (element.name != u"asset-clip"_s || element.attribute(u"name"_s) != u"IMG_2311"_s ||
+                element.attribute(u"srcEnable"_s) == u"audio"_s)
+                continue;
+            const ExactTime start = ExactTime::of(element.attribute(u"start"_s));
+            const std::optional<qint64> ticks = start.frames(1, xmemlTicksPerSecond);
+            QVERIFY2(ticks && beatStarts.contains(*ticks),
+                     qPrintable(u"the phone's clip starts at %1"_s.arg(element.attribute(u"start"_s))));
+            started.insert(*ticks);
+        }
+        QCOMPARE(started, beatStarts);
+
+        for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
+            const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
+            QCOMPARE(xmeml.status, 200);
+            const auto items = readElements(xmeml.body);
+            int pieces = 0;
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                if (items[k].name != u"clipitem"_s || childText(items, k, u"name"_s) != u"IMG_2311"_s)
+                    continue;
+                const qint64 start = childText(items, k, u"start"_s).toLongLong();
+                const qint64 at = storyFrameOnSequence(beats, 25, start);
+                const QString where =
+                    u"%1 %2 item at %3"_s.arg(target, items[items[items[k].parent].parent].name).arg(start);
+                QVERIFY2(at >= 0, qPrintable(where));
+                // Its ticks over its frames at its own rate.
+                const qsizetype rate = childNamed(items, k, u"rate"_s);
+                const bool ntsc = childText(items, rate, u"ntsc"_s) == u"TRUE"_s;
+                const qint64 base = childText(items, rate, u"timebase"_s).toLongLong();
+                QVERIFY2(base > 0, qPrintable(where));
+                const qint64 perFrame =
+                    ntsc ? xmemlTicksPerSecond / (base * 1000) * 1001 : xmemlTicksPerSecond / base;
+                const qint64 frames =
+                    childText(items, k, u"out"_s).toLongLong() - childText(items, k, u"in"_s).toLongLong();
+                QVERIFY2(childText(items, k, u"pproTicksIn"_s) == QString::number(phoneAt(at)) &&
+                             childText(items, k, u"pproTicksOut"_s) ==
+                                 QString::number(phoneAt(at) + perFrame * frames),
+                         qPrintable(u"%1: ticks %2 to %3 for the phone's %4 on"_s.arg(where)
+                                        .arg(childText(items, k, u"pproTicksIn"_s),
+                                             childText(items, k, u"pproTicksOut"_s))
+                                        .arg(phoneAt(at))));
+                ++pieces;
+            }
+            QVERIFY2(pieces >= beats.size(), qPrintable(u"%1: %2 items"_s.arg(target).arg(pieces)));
         }
     }
 

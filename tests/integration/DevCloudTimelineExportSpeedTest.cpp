@@ -156,7 +156,15 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
         const double speed = (reverse || percent < 0) ? -across : across;
         Shown piece;
         piece.speed = speed;
-        if (across == 0) {
+        if (across == 0 && mediumFps > 0) {
+            const qsizetype rate = childNamed(elements, k, u"rate"_s);
+            const double base = childText(elements, rate, u"timebase"_s).toDouble();
+            const bool ntsc = childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+            const double itemFps = ntsc ? base * 1000 / 1001 : base;
+            if (!(itemFps > 0))
+                return std::nullopt;
+            piece.first = piece.last = frameAt(double(in) / itemFps, 1, mediumFps);
+        } else if (across == 0) {
             piece.first = piece.last = in;
         } else if (speed < 0 && mediumFps > 0 && fps > 0) {
             double itemFps = fps;
@@ -440,6 +448,32 @@ private Q_SLOTS:
         const auto [motion, sourceIn] = edlMotion(saved->edlAt5994, u"Phone back"_s);
         QCOMPARE(motion, u"-059.9"_s);
         QCOMPARE(sourceIn, u"14:30:15:59"_s);
+    }
+
+    // A phone's B-roll at 48 frozen on its frame 674 (14:30:14 and two of its frames), connected over
+    // an interview at 25 for 2 s, as either dialect writes it (FCPXML a time map that holds the frame's
+    // time from the clip's start there; XMEML the time remap at 0 % in an item at the phone's rate,
+    // in and out in its frames): the frame lies between two of the story's, whose nearest shows the
+    // phone's frame before. Every story timeline holds the editor's frame all through.
+    void aFreezeOfAFasterCameraHoldsTheEditorsFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"freeze-camera-48-25.fcpxml"_s;
+        QTest::newRow("xmeml") << u"freeze-camera-48-25.xml"_s;
+    }
+
+    void aFreezeOfAFasterCameraHoldsTheEditorsFrame()
+    {
+        QFETCH(QString, fixture);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const Shown held{674, 674, 0};
+        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), u"Phone held 48"_s, 25, 48);
+        QVERIFY2(fcpxml, "no picture of the clip in the FCPXML");
+        QVERIFY2(*fcpxml == held, qPrintable(u"FCPXML shows "_s + describe(*fcpxml)));
+        const auto xmeml = xmemlShown(readElements(saved->xmeml), u"Phone held 48"_s, 25, 48);
+        QVERIFY2(xmeml, "no picture of the clip in the XMEML");
+        QVERIFY2(*xmeml == held, qPrintable(u"XMEML shows "_s + describe(*xmeml)));
     }
 
     // A phone's B-roll ramped 100 % -> 40 % -> 100 % inside one clip of 44 frames, as either dialect

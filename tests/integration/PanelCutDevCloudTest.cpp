@@ -163,12 +163,6 @@ const QHash<QString, QString> &knownFaults()
          u"source timecode (\"14:06:31;24\"), which the field's CMX reader refuses (it takes colons only "
          u"there), "
          u"so every markers list of the panel is refused even with its events in record order"_s},
-        {ownRateInStories,
-         u"New: a story saved for either editor starts a medium at another rate than the story's (a 30 or "
-         u"29.97 camera or recorder in a story at 25), played at its own speed, on the story's nearest frame, "
-         u"not at the medium's own time (XMEML without the ticks that say it, FCPXML on the story's frames): "
-         u"its picture shows the camera's frame before or after the editor's now and then and its sound "
-         u"runs up to half a frame of the story early or late"_s},
         {sixHoursArea,
          u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
          u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
@@ -192,7 +186,7 @@ QString writtenShapeSummary(const PanelCut &cut)
 // The areas whose faults the walk of drawn cuts expects, where a seed shows them.
 const QSet<QString> &roadKnownAreas()
 {
-    static const QSet<QString> areas{ownRateInStories};
+    static const QSet<QString> areas{};
     return areas;
 }
 

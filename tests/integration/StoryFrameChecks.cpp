@@ -140,20 +140,6 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
             return mediumFrameOf(run, story.frame, k, rateOf(medium.rate));
         return (mediumPointOf(run, story.frame, k) * rateOf(*listRate) + ExactTime(1, 2)).floor();
     };
-    // A run of a medium at another rate than the story's, at its own speed.
-    const auto ownRate = [&](const StoryRun &run, const PanelMedium &medium) {
-        if (medium.rate == cut.shape.sequence)
-            return false;
-        for (qsizetype p = 1; p < run.map.points.size(); ++p)
-            if (run.map.points[p].second - run.map.points[p - 1].second !=
-                run.map.points[p].first - run.map.points[p - 1].first)
-                return false;
-        return true;
-    };
-    // Half a frame of the story in frames of a medium, whole frames up.
-    const auto halfAStoryFrame = [&](const PanelMedium &medium) {
-        return std::max<qint64>(1, qint64(std::ceil(0.5 * medium.rate.fps() * frame - 1e-9)));
-    };
     QList<FrameFault> found;
     // Each fault joins the run of frames it continues, among the last few found.
     const auto add = [&](FrameFault fault) {
@@ -246,11 +232,7 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
         };
         const qint64 listReach = listRetimed ? motionReach(*top, *topMedium) : 0;
         if (shown != read && !(editList && !top) && !(listRetimed && apart >= 0 && apart <= listReach))
-            add({QStringLiteral("shows"), shown, read, k, *n, 1,
-                 !editList && apart >= 0 && topMedium && apart <= halfAStoryFrame(*topMedium) &&
-                         ownRate(*top, *topMedium)
-                     ? ownRateInStories
-                     : QString()});
+            add({QStringLiteral("shows"), shown, read, k, *n});
         // The sound: every channel of every medium, each on its frame.
         QList<Heard> heard;
         for (const PlayedStretch &s : plays.heard)
@@ -294,16 +276,7 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                 if (near && retimedSounds.contains(s.medium) &&
                     std::abs(near->frame - s.frame) <= listSoundReach)
                     continue;
-                const PanelMedium *medium = cut.medium(s.medium);
-                const bool halfAFrame =
-                    near && medium && !editList &&
-                    double(std::abs(near->frame - s.frame)) <= 0.5 * frame * medium->sampleRate + 1;
-                const StoryRun *run = nullptr;
-                for (const StoryRun *r : std::as_const(here))
-                    if (!r->picture && mediumOf(cut, r->medium) == medium)
-                        run = r;
-                add({QStringLiteral("sounds"), near, s, k, *n, 1,
-                     halfAFrame && run && ownRate(*run, *medium) ? ownRateInStories : QString()});
+                add({QStringLiteral("sounds"), near, s, k, *n});
             }
         for (const Heard &h : std::as_const(heard))
             if (!h.optional && !std::ranges::any_of(sounded, [&](const PlayedFrame &s) {

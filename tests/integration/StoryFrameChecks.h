@@ -24,17 +24,12 @@ using StoryToCut = std::function<std::optional<qint64>(qint64)>;
 // `editor` starts every fault. A list of edits names record frames of the cut itself, and sounds
 // a medium of one or two channels on its tracks, not by channel: `editList` compares it so, and only
 // over the frames its events cover.
-// A fault found, and the area of the known faults it belongs to (empty: none); `ownRateInStories`: a
-// story that starts a medium at another rate than the story's, played at its own speed, on the
-// story's nearest frame rather than at the medium's own time, which shows the medium's frame beside
-// the editor's now and then (a picture) or sounds it up to half a frame of the story early or late
-// (a sound).
+// A fault found, and the area of the known faults it belongs to (empty: none).
 struct StoryFrameFault
 {
     QString area;
     QString text;
 };
-inline const QString ownRateInStories = QStringLiteral("own rate in stories");
 
 QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &plays, const StoryReading &story,
                                         const StoryToCut &toCut, const QSet<QString> &optional,

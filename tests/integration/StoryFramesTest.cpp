@@ -265,6 +265,18 @@ private slots:
             << xmeml(track(clipitem(file(QStringLiteral("f3"), QStringLiteral("ntsc.mov"), 30, true), 0, 50, 300, 360, 30,
                                     true)))
             << false << 5LL << "ntsc.mov 305" << "";
+        // Ticks, 254016000000 to a second, say the medium's time at in finer than the item's frames:
+        // 10.02 s of a 29.97 medium, its frame 300, where in at 25 says 10 s, its frame 299. Ticks a
+        // frame or more away (a conform's, counting the camera's frames) leave in as it is.
+        const QString ticked = file(QStringLiteral("f5"), QStringLiteral("ntsc.mov"), 30, true);
+        QTest::newRow("XMEML: ticks between the item's frames")
+            << xmeml(track(clipitem(ticked + QStringLiteral("<pproTicksIn>2545240320000</pproTicksIn>"), 0, 50,
+                                    250, 300)))
+            << false << 0LL << "ntsc.mov 300" << "";
+        QTest::newRow("XMEML: ticks a frame away")
+            << xmeml(track(clipitem(ticked + QStringLiteral("<pproTicksIn>2550320640000</pproTicksIn>"), 0, 50,
+                                    250, 300)))
+            << false << 0LL << "ntsc.mov 299" << "";
         QTest::newRow("XMEML: a sound's track is its channel")
             << xmeml({}, track(clipitem(file(QStringLiteral("f4"), QStringLiteral("rec.wav"), 25, false, 4) +
                                             QStringLiteral("<sourcetrack><mediatype>audio</mediatype>"
@@ -323,12 +335,6 @@ private slots:
             << false;
         QTest::newRow("XMEML: a clip item of a file never written")
             << xmeml(track(clipitem(QStringLiteral("<file id=\"f9\"/>"), 0, 50, 250, 300))) << false;
-        // Ticks two frames from the item's in say another instant than in does.
-        QTest::newRow("XMEML: ticks far from in")
-            << xmeml(track(clipitem(file(QStringLiteral("f1"), QStringLiteral("cam.mov")) +
-                                        QStringLiteral("<pproTicksIn>2590963200000</pproTicksIn>"),
-                                    0, 50, 250, 300)))
-            << false;
         QTest::newRow("XMEML: not well formed") << QByteArray("<xmeml><sequence>") << false;
     }
 

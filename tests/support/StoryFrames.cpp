@@ -925,25 +925,17 @@ private:
             map.points = {{at, first}, {at + ExactTime(1), first - speed}};
         } else {
             ExactTime first = ExactTime(in) / rate * speed;
-            // Where the medium's instant at the in point lies between the frames the item counts
-            // (a retimed or conformed camera at another rate than the story), the editor that writes
-            // ticks keeps that instant in them; they must lie within half a counted frame of in.
+            // Its ticks say the medium's time at in finer than the frames it counts (a camera at
+            // another rate than the story, at its own speed or retimed, whose beat opens between two
+            // of them), where they lie within one of those frames of it; ticks further off (a
+            // conform's, counting the camera's own frames) leave in as it is.
             if (const QString ticks = item.childText(QStringLiteral("pproTicksIn")); !ticks.isEmpty()) {
                 bool ok = false;
                 const qint64 count = ticks.toLongLong(&ok);
-                if (!ok || count < 0)
-                    return fail(QStringLiteral("a clip item's ticks \"%1\", which are no count").arg(ticks));
                 const ExactTime exact(count, ticksPerSecond);
-                ExactTime apart = exact - first;
-                if (apart < ExactTime(0))
-                    apart = -apart;
-                if (apart > speed / rate / ExactTime(2) + ExactTime(1, ticksPerSecond))
-                    return fail(QStringLiteral("a clip item's ticks at %1 s, more than half a frame from its in "
-                                               "%2 at %3 s")
-                                    .arg(exact.toDouble(), 0, 'f', 6)
-                                    .arg(in)
-                                    .arg(first.toDouble(), 0, 'f', 6));
-                first = exact;
+                const ExactTime apart = exact < first ? first - exact : exact - first;
+                if (ok && count >= 0 && apart < speed / rate)
+                    first = exact;
             }
             map.points = {{at, first}, {at + ExactTime(1), first + speed}};
         }

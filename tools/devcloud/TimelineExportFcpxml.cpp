@@ -557,14 +557,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     };
     // The picture the editor shows above a piece's, connected above the spine's item that shows
     // the piece, which counts its own time from `parentAt` at the piece's first frame. One at another
-    // rate than the export (a phone's 29.97 in a 23.976 story) whose first frame there the export's
-    // nearest frame does not show starts at its exact time, as a picture on the spine does, and
-    // runs at the editor's time to its end.
+    // rate than the export (a phone's 29.97 in a 23.976 story) starts at its exact time between two
+    // of the export's frames, as a picture on the spine does, and runs at the editor's time to its
+    // end.
     const auto writeAbove = [&](const Cut &cut, const Rational &parentAt,
                                 const std::vector<PieceMarker> &markers) {
         if (cut.above)
             writePicture(*cut.above, cut.aboveIn, parentAt.text(), cut.length, QStringLiteral("1"), markers,
-                         exactPictureStart(frames, timeline.sources[cut.above->source], cut.aboveInTime));
+                         ownTimePictureStart(frames, timeline.sources[cut.above->source], cut.aboveInTime));
     };
     // The other sound the editor hears over a piece, connected below the spine's item from
     // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).

@@ -49,16 +49,31 @@ std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSo
     return time;
 }
 
+std::optional<Rational> ownTimePictureStart(const Frames &frames, const TimelineSource &medium,
+                                            const Rational &time)
+{
+    const std::optional<Rational> own = pictureFrame(medium);
+    if (!own || *own == frames.frame || time < Rational{} || time.snapped(frames.frame) == time)
+        return std::nullopt;
+    return time;
+}
+
 Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cut &cut)
 {
     const TimelineSource &medium = timeline.sources[cut.picture];
     if (cut.pictureSpeed == 1)
-        return exactPictureStart(frames, medium, cut.pictureInTime)
+        return ownTimePictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
     // Backwards, the frame shown is the one that ends at the map's point: the export's frame nearest
     // it would move the whole run by as far as the two lie apart.
     if (cut.pictureSpeed < 0 && !(cut.pictureInTime < Rational{}))
         return cut.pictureInTime;
+    // A freeze frame of a camera whose frames are shorter than the export's (48 fps in a 29.97
+    // story) may hold one that no frame of the export starts in: it holds from the frame's own time.
+    if (cut.pictureSpeed == 0)
+        return showsEditorsFrame(frames, medium, cut.pictureInTime, cut.pictureIn)
+                   ? frames.frame.times(cut.pictureIn)
+                   : cut.pictureInTime;
     return cut.pictureSpeed > 0 && pictureFrame(medium) && !(cut.pictureInTime < Rational{}) &&
                    !pictureRetiming(cut, frames)
                ? cut.pictureInTime

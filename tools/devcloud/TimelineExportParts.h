@@ -354,6 +354,13 @@ qint64 playedFrameShowing(const Frames &frames, const TimelineSource &medium, co
 // export shows it.
 std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSource &medium,
                                           const Rational &time);
+// Where FCPXML starts such a picture, played at its speed: at `time` wherever that lies between two
+// frames of the export, even where the export's nearest frame shows the editor's frame there, so
+// that its frames fall at the editor's times all through the clip (from the nearest frame a 59.94
+// camera in a 30 story shows the frame after the editor's now and then). None where `time` is a
+// frame of the export or the medium's frames are the export's.
+std::optional<Rational> ownTimePictureStart(const Frames &frames, const TimelineSource &medium,
+                                            const Rational &time);
 
 // Where the picture shown over a piece from another medium starts in that medium, from its first
 // frame: played at its speed, as exactPictureStart says; retimed (a 25 fps camera at 25 % in a

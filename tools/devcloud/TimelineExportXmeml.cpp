@@ -18,6 +18,13 @@ namespace {
 // XMEML's ticks: 254016000000 to a second, a whole number of them to a frame of every rate.
 constexpr qint64 xmemlTicksPerSecond = 254'016'000'000;
 
+// A time in ticks, the nearest.
+QString xmemlTicks(const Rational &time)
+{
+    const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
+    return QString::number(qint64(top / (__int128(time.den) * 2)));
+}
+
 // The same in XMEML: a time remap effect at the speed in percent, the piece's own speed as the
 // uploaded timeline plays it rather than the one its whole frames of in and out round to (a
 // frame over a short piece is a percent or more); in and out count the item's retimed frames
@@ -337,6 +344,13 @@ PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames,
 PictureItemStart shownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
 {
     const TimelineSource &source = timeline.sources[cut.picture];
+    // A freeze frame the export's frame does not show (a 48 fps camera's frame between two of a
+    // 29.97 story) counts its one frame in the camera's own, as the editor writes a freeze of it.
+    if (cut.pictureSpeed == 0 && !source.still && source.hasVideo &&
+        !showsEditorsFrame(frames, source, cut.pictureInTime, cut.pictureIn)) {
+        const Frames own = ownFrames(source, frames);
+        return {cut.pictureInTime.wholeCount(own.frame), own.frame, frames.frame};
+    }
     if (cut.pictureSpeed != 1 || source.still || !source.hasVideo)
         return {cut.pictureIn};
     return pictureItemStart(frames, source, cut.pictureInTime);
@@ -832,6 +846,32 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
     // Beside a transition its start or end is -1, and its media run on under the transition.
+    // At its medium's own speed an item whose in falls between two of the frames it counts (a phone
+    // at 29.97 whose beat opens inside it in a story at 23.976) carries the medium's exact time at in
+    // and out in its ticks, as the editor writes them on every item: its frames alone would start it
+    // up to half a frame early or late. Not where they lie nearer its medium's frames counted from in
+    // and out than the item's (a 29.97 camera near the start of its file in a story at 30): ticks
+    // that count the medium's frames in an item at a rate a conform apart say a conform.
+    const auto writeExactTicks = [&](const TimelineSource &source, const Frames &counted, qint64 in,
+                                     qint64 out, const Rational &exactIn) {
+        if (source.still)
+            return;
+        const Rational exactOut = exactIn + counted.frame.times(out - in);
+        const Rational countedIn = counted.frame.times(in);
+        const Rational own = ownFrames(source, frames).frame;
+        const auto off = [&](const Rational &unit) {
+            return std::abs((exactIn - unit.times(in)).seconds()) +
+                   std::abs((exactOut - unit.times(out)).seconds());
+        };
+        const double ratio = own.seconds() / counted.frame.seconds();
+        const bool readAsConform = !(own == counted.frame) && std::max(ratio, 1 / ratio) <= 1.05 &&
+                                   !(off(own) * 2 > off(counted.frame));
+        if (readAsConform || exactIn < Rational{} || exactIn == countedIn ||
+            !(std::abs((exactIn - countedIn).seconds()) < counted.frame.seconds()))
+            return;
+        xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
+        xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
+    };
     const auto writeItem = [&](const TrackItem &item, bool video, std::size_t track) {
         const std::size_t k = item.k;
         const Cut &cut = video ? cuts[k] : *item.sound.sound;
@@ -885,7 +925,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const bool held = speed == 0 && !source.still;
         qint64 in = held ? first : retimed ? first - onScale(back) : first - own.span(back);
         qint64 out = retimed ? in + onScale(back + cut.length + on)
-                     : held  ? in + back + cut.length + on
+                     : held  ? in + own.span(back + cut.length + on)
                              : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
         // the frame it starts on; at another speed than its medium's own, on its retimed scale. Its
@@ -945,6 +985,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             };
             xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(in));
             xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(out));
+        } else if (speed == 1) {
+            writeExactTicks(source, counted, in, out,
+                            (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back));
         } else if (retimed && ownScale) {
             // On the scale of a picture at another rate than the export a frame may hold more than
             // one of the medium's (a camera at 50 at 200 % in a story at 59.94), and a beat that opens
@@ -956,12 +999,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             const Rational exactOut = exactIn + frames.frame.times(back + cut.length + on).scaled(speed);
             if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 &&
                 !(exactIn < Rational{})) {
-                const auto ticks = [](const Rational &time) {
-                    const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
-                    return QString::number(qint64(top / (__int128(time.den) * 2)));
-                };
-                xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(exactIn));
-                xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(exactOut));
+                xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
+                xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
             }
         }
         if (source.still)
@@ -1039,7 +1078,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // The picture the editor shows over the frames of nothing heard that a piece fades from or to,
     // for its picture alone.
     const auto writeShownItem = [&](const TimelineClip &shown, const PictureItemStart &start, qint64 at,
-                                    qint64 length, const QString &id, const auto &writeMarkers) {
+                                    qint64 length, const QString &id, const auto &writeMarkers,
+                                    const std::optional<Rational> &exactIn = std::nullopt) {
         const TimelineSource &source = timeline.sources[shown.source];
         // Counted in its medium's own frames where it starts between two of the export's.
         const Frames &counted = start.ownRate() ? ownFrames(source, frames) : frames;
@@ -1058,6 +1098,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("end"), QString::number(at + length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
         xml.writeTextElement(QStringLiteral("out"), QString::number(in + start.span(length)));
+        if (exactIn)
+            writeExactTicks(source, counted, in, in + start.span(length), *exactIn);
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
         writeFile(shown.source);
@@ -1226,7 +1268,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 if (cut.above)
                     writeShownItem(*cut.above, start, cut.offset,
                                    cuts[last - 1].offset + cuts[last - 1].length - cut.offset,
-                                   QStringLiteral("clipitem-v%1-above").arg(k + 1), writeMarkers);
+                                   QStringLiteral("clipitem-v%1-above").arg(k + 1), writeMarkers,
+                                   cut.above->speed == 1 ? std::optional(cut.aboveInTime) : std::nullopt);
                 k = last;
             }
             xml.writeEndElement(); // track
