@@ -241,7 +241,7 @@ private slots:
             << "cam.mov 298" << "";
         // Ticks keep the medium's instant between two of the frames the item counts: 50 % from
         // 250.3 of its frames, where in says 250.5 (501 retimed frames), so its second frame is 250.
-        QTest::newRow("XMEML: ticks between the counted frames")
+        QTest::newRow("XMEML: ticks between the retimed frames")
             << xmeml(track(clipitem(cam + timeRemap(QStringLiteral("50"), false) +
                                         QStringLiteral("<pproTicksIn>2543208192000</pproTicksIn>"),
                                     0, 50, 501, 551)))
