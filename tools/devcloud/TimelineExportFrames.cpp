@@ -56,6 +56,10 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
         return exactPictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
     const std::optional<Rational> own = pictureFrame(medium);
+    // Conformed, the piece plays one of the camera's frames a frame from the one the editor shows at
+    // its start, not from the export's frame nearest that one's time.
+    if (own && own->num > 0 && !(cut.pictureInTime < Rational{}) && pictureRetiming(cut, frames))
+        return own->times(cut.pictureInTime.wholeCount(*own));
     return cut.pictureSpeed > 0 && own && (!(*own == frames.frame) || cut.speed != cut.pictureSpeed) &&
                    !(cut.pictureInTime < Rational{}) && !pictureRetiming(cut, frames)
                ? cut.pictureInTime
