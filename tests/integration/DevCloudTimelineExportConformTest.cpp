@@ -223,10 +223,11 @@ private Q_SLOTS:
                 const QString fileName = fileNames.value(items[file].attribute(u"id"_s));
                 if (!shape.lav.isEmpty() && fileName.section(u'.', 0, 0) == shape.lav) {
                     const qint64 at = storyFrameOnSequence(beats, rate, start);
-                    QVERIFY2(in == shape.lavIn + at,
-                             qPrintable(u"%1: the lavalier from %2, its frame %3 is heard there"_s.arg(where)
-                                            .arg(in)
-                                            .arg(shape.lavIn + at)));
+                    QVERIFY2(
+                        in == shape.lavIn + at,
+                        qPrintable(
+                            u"%1: the lavalier from %2, its frame %3 is heard there"_s.arg(where).arg(in).arg(
+                                shape.lavIn + at)));
                     QCOMPARE(out - in, end - start);
                     ++lavs;
                     continue;
