@@ -1702,9 +1702,31 @@ FCPXMLReading::MediumClock FCPXMLReading::mediumClock(const Node *medium) const
 // drop-frame as the clips naming the medium say, else as that camera, else as the sequence. A
 // recorder on a clock of its own can meet a camera's time by chance where one of its clips runs on
 // under the shot before (a split edit), so it counts as in sync with a camera only where the two play
-// together in sync for longer than they play together apart.
+// together in sync for longer than they play together apart. A recorder written as a mono file a
+// channel is an asset a file, each with the recording's start and length: the files of one
+// recording count as one, so that a channel heard only under a camera on another clock counts at
+// the rate its recording does.
 void FCPXMLReading::countTimecodes()
 {
+    // The recording a sound file belongs to: the first asset of sound alone with its start, length
+    // and sample rate.
+    QHash<QString, const Node *> recordings;
+    QHash<const Node *, const Node *> recordingOf;
+    const auto recording = [&](const Node *medium) {
+        if (const auto known = recordingOf.constFind(medium); known != recordingOf.constEnd())
+            return *known;
+        const Node *first = medium;
+        if (medium->name == u"asset" && medium->attribute(u"hasVideo").value_or(QString()) != u"1" &&
+            medium->attribute(u"duration")) {
+            const QString key = medium->attribute(u"start").value_or(QString()) + u'|' +
+                                *medium->attribute(u"duration") + u'|' +
+                                medium->attribute(u"audioRate").value_or(QString());
+            first = recordings.value(key, medium);
+            recordings.insert(key, first);
+        }
+        recordingOf.insert(medium, first);
+        return first;
+    };
     QHash<const Node *, bool> named;
     QHash<const Node *, MediumClock> clocks;
     const auto clockOf = [&](const Node *medium) {
@@ -1762,7 +1784,7 @@ void FCPXMLReading::countTimecodes()
                 continue;
             const double at = std::max(sound.at, picture.at);
             const double length = std::min(sound.end, picture.end) - at;
-            Together &both = together[{sound.medium, picture.medium}];
+            Together &both = together[{recording(sound.medium), picture.medium}];
             if (medium_timecode::playsInSync(sound.time + (at - sound.at), picture.time + (at - picture.at),
                                              each->frame)) {
                 both.synced += length;
@@ -1789,7 +1811,7 @@ void FCPXMLReading::countTimecodes()
         const MediumClock clock = played.medium ? clockOf(played.medium) : MediumClock{};
         if (!clock.timecoded)
             continue;
-        const auto camera = syncedTo.constFind(played.medium);
+        const auto camera = syncedTo.constFind(played.medium ? recording(played.medium) : nullptr);
         const bool synced = camera != syncedTo.constEnd();
         const double rate = medium_timecode::countedFrame(
             clock.ownRate, clock.pictureRate, synced ? std::optional(camera->rate) : std::nullopt, m_rate);

@@ -86,6 +86,10 @@ struct ConformRow
     qint64 cameraDen;
     qint64 in;
     double seconds;
+    // Where the camera's own sound is off and the recorder's lavalier connected below it is heard:
+    // the lavalier's name and its frame at the clip's first, at the sequence's rate (real time).
+    QString lav{};
+    qint64 lavIn = 0;
 };
 
 class DevCloudTimelineExportConformTest : public DevCloudTimelineExportFixture
@@ -189,14 +193,22 @@ private Q_SLOTS:
         QCOMPARE(pieces, beats.size());
 
         // XMEML in either editor's words: every item of the camera, picture and sound, counts its
-        // frames at the sequence's rate, and its ticks the camera's time of them.
+        // frames at the sequence's rate, and its ticks the camera's time of them, with no time remap
+        // beside them (the conform already plays one of its frames a frame); the lavalier under it
+        // plays in real time from the sequence's frame.
         const qint64 ticksPerFrame = xmemlTicksPerSecond / shape.cameraDen * shape.cameraNum;
         for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
             const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
             QCOMPARE(xmeml.status, 200);
             const auto items = readElements(xmeml.body);
+            // A file's name where it is first written, by its id.
+            QHash<QString, QString> fileNames;
+            for (qsizetype k = 0; k < items.size(); ++k)
+                if (items[k].name == u"file"_s && !childText(items, k, u"name"_s).isEmpty())
+                    fileNames.insert(items[k].attribute(u"id"_s), childText(items, k, u"name"_s));
             int pictures = 0;
             int sounds = 0;
+            int lavs = 0;
             for (qsizetype k = 0; k < items.size(); ++k) {
                 if (items[k].name != u"clipitem"_s)
                     continue;
@@ -207,6 +219,29 @@ private Q_SLOTS:
                 const qint64 out = childText(items, k, u"out"_s).toLongLong();
                 const QString where = u"%1 %2 item at %3"_s.arg(target, kind).arg(start);
                 QVERIFY2(start >= 0 && end > start, qPrintable(where));
+                const qsizetype file = childNamed(items, k, u"file"_s);
+                QVERIFY2(file >= 0, qPrintable(where));
+                const QString fileName = fileNames.value(items[file].attribute(u"id"_s));
+                if (!shape.lav.isEmpty() && fileName.section(u'.', 0, 0) == shape.lav) {
+                    const qint64 at = storyFrameOnSequence(beats, rate, start);
+                    QVERIFY2(
+                        in == shape.lavIn + at,
+                        qPrintable(
+                            u"%1: the lavalier from %2, its frame %3 is heard there"_s.arg(where).arg(in).arg(
+                                shape.lavIn + at)));
+                    QCOMPARE(out - in, end - start);
+                    ++lavs;
+                    continue;
+                }
+                QCOMPARE(fileName.section(u'.', 0, 0), shape.camera);
+                for (qsizetype e = 0; e < items.size(); ++e) {
+                    if (items[e].name != u"effectid"_s || items[e].text.trimmed() != u"timeremap"_s)
+                        continue;
+                    qsizetype up = items[e].parent;
+                    while (up >= 0 && items[up].name != u"clipitem"_s)
+                        up = items[up].parent;
+                    QVERIFY2(up != k, qPrintable(where + u": a time remap beside the conform"_s));
+                }
                 QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s).toLongLong(),
                          shape.timebase);
                 QVERIFY2(
@@ -224,7 +259,10 @@ private Q_SLOTS:
                 ++(kind == u"video"_s ? pictures : sounds);
             }
             QCOMPARE(pictures, beats.size());
-            QVERIFY(sounds >= pictures);
+            if (shape.lav.isEmpty())
+                QVERIFY(sounds >= pictures);
+            else
+                QVERIFY(lavs >= pictures);
         }
     }
 
@@ -384,6 +422,8 @@ private:
     static inline const ConformRow conformRows[] = {
         {u"film-24-in-25"_s, u"A001_R1"_s, u"24"_s, u"25"_s, 25, 1, 25, 1, 24, 360, 12},
         {u"film-2398-in-25"_s, u"B014_C003"_s, u"23.98"_s, u"25"_s, 25, 1, 25, 1001, 24000, 360, 12},
+        {u"film-2398-in-25-lav"_s, u"B014_C003"_s, u"23.98"_s, u"25"_s, 25, 1, 25, 1001, 24000, 360, 12,
+         u"250914_003"_s, 750},
         {u"pal-25-in-24"_s, u"TAPE_0412"_s, u"25"_s, u"24"_s, 24, 1, 24, 1, 25, 400, 12},
         {u"video-30-in-2997"_s, u"IMG_3318"_s, u"30"_s, u"29.97"_s, 30, 1001, 30000, 1, 30, 900, 12.012},
     };

@@ -447,6 +447,19 @@ double xmemlMediumFrames(const QList<ReadElement> &elements, qsizetype item, con
     const std::optional<double> speed = xmemlItemSpeed(elements, item);
     if (speed && *speed == 0)
         return childText(elements, item, u"in"_s).toDouble();
+    // A conformed camera's item (no remap, its in and out the camera's frames): its ticks tell the
+    // camera's time of them, 254016000000 a second, which is counted here in the item's frames.
+    const QString ticksIn = childText(elements, item, u"pproTicksIn"_s);
+    const QString ticksOut = childText(elements, item, u"pproTicksOut"_s);
+    const double in = childText(elements, item, u"in"_s).toDouble();
+    const double out = childText(elements, item, u"out"_s).toDouble();
+    const qsizetype rate = childNamed(elements, item, u"rate"_s);
+    if (!speed && !ticksIn.isEmpty() && !ticksOut.isEmpty() && out > in && rate >= 0) {
+        const double base = childText(elements, rate, u"timebase"_s).toDouble();
+        const double fps = childText(elements, rate, u"ntsc"_s) == u"TRUE"_s ? base * 1000 / 1001 : base;
+        const double perPoint = (ticksOut.toDouble() - ticksIn.toDouble()) / (out - in);
+        return point.toDouble() * perPoint / 254016000000.0 * fps;
+    }
     return point.toDouble() * speed.value_or(1);
 }
 

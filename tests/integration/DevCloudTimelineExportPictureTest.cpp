@@ -860,11 +860,11 @@ private Q_SLOTS:
             24, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
-        // XMEML counts the conformed camera on its retimed scale, one of its frames to each of the
-        // story's: from the story's frame 240, which starts at its frame 240.
+        // Both dialects play the conformed camera one of its frames to each of the story's from its
+        // frame 240, the one the editor shows there: XMEML on its retimed scale, FCPXML from that
+        // frame's own time.
         QCOMPARE(shown, (QStringList{u"0..36 from 720 to 756"_s, u"36..96 from 756 to 780"_s,
-                                     u"96..120 from 780 to 828"_s,
-                                     finalCut ? u"120..216 from 241 to 337"_s : u"120..216 from 240 to 336"_s,
+                                     u"96..120 from 780 to 828"_s, u"120..216 from 240 to 336"_s,
                                      u"216..264 from 2400 to 2400"_s}));
     }
 

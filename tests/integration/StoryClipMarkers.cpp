@@ -316,7 +316,7 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
                      : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate()) * clock.rate();
         // A retimed item's speed, where its time remap says one (100.1: a conform's 23.976 in 24).
         std::optional<double> speed;
-        const bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
+        bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
             const qsizetype effect =
                 elements[c].name == u"filter"_s ? childNamed(elements, c, u"effect"_s) : -1;
             if (effect < 0 || childText(elements, effect, u"effectid"_s) != u"timeremap"_s)
@@ -327,6 +327,22 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
                     speed = childText(elements, p, u"value"_s).toDouble() / 100;
             return true;
         });
+        // A conformed camera's item names no remap: its in and out are the camera's frames, which its
+        // ticks (254016000000 a second) count, so it plays at the conform's speed.
+        if (const QString fileId = file < 0 ? QString() : elements[file].attribute(u"id"_s);
+            !retimed && pictureRates.contains(fileId)) {
+            const double ticksIn = childText(elements, k, u"pproTicksIn"_s).toDouble();
+            const double ticksOut = childText(elements, k, u"pproTicksOut"_s).toDouble();
+            const double span =
+                childText(elements, k, u"out"_s).toDouble() - childText(elements, k, u"in"_s).toDouble();
+            const double cameraFrameTicks = 254016000000.0 / pictureRates.value(fileId);
+            if (span > 0 && ticksOut > ticksIn &&
+                std::abs((ticksOut - ticksIn) / span - cameraFrameTicks) < 1 &&
+                std::abs(perFrame / clock.rate() - 1 / pictureRates.value(fileId)) > 1e-9) {
+                retimed = true;
+                speed = clock.rate() / perFrame / pictureRates.value(fileId);
+            }
+        }
         // A retimed item counts its in, out and markers on its own scale: its medium speed times as
         // far. A freeze frame holds its in point.
         const double scale = retimed && speed && *speed > 0 ? *speed : 1;

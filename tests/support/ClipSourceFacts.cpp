@@ -121,6 +121,12 @@ QList<SameCut> sameCutsOfTheOverview()
         {u"recorder-own-clock-meets-camera-25.fcpxml"_s,
          u"recorder-own-clock-meets-camera-25.xml"_s,
          {{u"Cam 50.mov"_s, u"10:00:00:00"_s, 50}, {u"Recorder.wav"_s, u"09:43:20:12"_s, 25}}},
+        {u"recorder-mono-files-under-two-rates-25.fcpxml"_s,
+         u"recorder-mono-files-under-two-rates-25.xml"_s,
+         {{u"Cam A.mov"_s, u"10:00:00:00"_s, 25},
+          {u"Cam B.mov"_s, u"10:00:00:00"_s, 30},
+          {u"Recorder_1.wav"_s, u"10:00:00:00"_s, 25},
+          {u"Recorder_2.wav"_s, u"10:00:00:00"_s, 25}}},
     };
     for (const SameCut &cut : overviewCuts)
         cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});

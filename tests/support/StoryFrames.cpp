@@ -917,7 +917,23 @@ private:
         // which the medium plays `speed` for each; backwards from its out.
         const ExactTime at = ExactTime(start) / sequenceRate;
         TimeLine map;
-        if (speed == ExactTime(0)) {
+        // A conformed file (film at 24 in an item at 25, as the other editor writes one): no time
+        // remap, its in and out its own frames, and its ticks their time in the file, 254016000000
+        // a second. The item plays one of the file's frames a frame of its own.
+        const QString ticksIn = item.childText(QStringLiteral("pproTicksIn"));
+        const QString ticksOut = item.childText(QStringLiteral("pproTicksOut"));
+        if (speed == ExactTime(1) && !reverse && file.rate && !(*file.rate == rate) && !ticksIn.isEmpty() &&
+            !ticksOut.isEmpty() && out > in) {
+            const ExactTime from(ticksIn.toLongLong(), ticksPerSecond);
+            const ExactTime to(ticksOut.toLongLong(), ticksPerSecond);
+            if (std::is_eq(to - from <=> ExactTime(out - in) / *file.rate)) {
+                const ExactTime played = rate / *file.rate; // of the file's seconds a second of the item
+                map.points = {{at, from}, {at + ExactTime(1), from + played}};
+            }
+        }
+        if (!map.points.isEmpty()) {
+            // conformed: read from its ticks above
+        } else if (speed == ExactTime(0)) {
             const ExactTime held = ExactTime(in) / rate;
             map.points = {{at, held}, {at + ExactTime(1), held}};
         } else if (reverse) {

@@ -74,8 +74,12 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
         return showsEditorsFrame(frames, medium, cut.pictureInTime, cut.pictureIn)
                    ? frames.frame.times(cut.pictureIn)
                    : cut.pictureInTime;
-    return cut.pictureSpeed > 0 && pictureFrame(medium) && !(cut.pictureInTime < Rational{}) &&
-                   !pictureRetiming(cut, frames)
+    const std::optional<Rational> own = pictureFrame(medium);
+    // Conformed, the piece plays one of the camera's frames a frame from the one the editor shows at
+    // its start, not from the export's frame nearest that one's time.
+    if (own && own->num > 0 && !(cut.pictureInTime < Rational{}) && pictureRetiming(cut, frames))
+        return own->times(cut.pictureInTime.wholeCount(*own));
+    return cut.pictureSpeed > 0 && own && !(cut.pictureInTime < Rational{}) && !pictureRetiming(cut, frames)
                ? cut.pictureInTime
                : frames.frame.times(cut.pictureIn);
 }

@@ -978,7 +978,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("out"), QString::number(out));
         // A conformed camera's in and out count its own frames in an item at the export's rate, as
         // the other editor writes them; its ticks, the camera's time of them, are all that says so.
-        if (const auto camera = retimed ? conformedFrame(timeline, frames, cut, apart) : std::nullopt) {
+        const std::optional<Rational> conformed =
+            retimed ? conformedFrame(timeline, frames, cut, apart) : std::nullopt;
+        if (const auto &camera = conformed) {
             const auto ticks = [&](qint64 count) {
                 return QString::number(
                     qint64(__int128(count) * xmemlTicksPerSecond * camera->num / camera->den));
@@ -1023,12 +1025,14 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("trackindex"), QString::number(item.sound.channel));
             xml.writeEndElement();
         }
-        if (apart) {
+        // No time remap on a conformed camera: the other editor plays such an item one of the
+        // camera's frames a frame already (rates/film-24-in-25.xml has none), and a remap of the
+        // conform's speed beside it would speed it up once more.
+        if (!conformed) {
             Cut shown = cut;
-            shown.speed = cut.pictureSpeed;
+            if (apart)
+                shown.speed = cut.pictureSpeed;
             writeSpeedEffect(xml, shown);
-        } else {
-            writeSpeedEffect(xml, cut);
         }
         if (!video) {
             const auto level = levelOf(cut, item.sound.channel);

@@ -865,11 +865,31 @@ void endSoundAtItsMedium(Timeline &timeline)
 // camera's does, at the camera's rate, so that both read one label at one instant. A recorder on a
 // clock of its own can meet a camera's time by chance where one of its clips runs on under the shot
 // before (a split edit), so it counts as jam-synced with a camera only where the two play together
-// in sync for longer than they play together apart.
+// in sync for longer than they play together apart. A recorder written as a mono file a channel
+// is one asset a file, each with the recording's own start and length (its broadcast waves share
+// one time reference): the files of one recording count as one, so that a channel heard only under
+// a camera on another clock counts at the rate its recording does.
 void countSyncedSoundAsItsCamera(Timeline &timeline)
 {
     if (timeline.dialect != TimelineDialect::fcpxml)
         return;
+    // The recording a sound file belongs to: the first source of the same start, length and sample
+    // rate.
+    std::vector<int> recordingOf(timeline.sources.size());
+    for (int k = 0; k < int(timeline.sources.size()); ++k) {
+        recordingOf[k] = k;
+        const TimelineSource &sound = timeline.sources[k];
+        if (sound.hasVideo || !sound.hasAudio || !sound.duration)
+            continue;
+        for (int j = 0; j < k; ++j) {
+            const TimelineSource &other = timeline.sources[j];
+            if (!other.hasVideo && other.hasAudio && other.start == sound.start &&
+                other.duration == sound.duration && other.audioRate == sound.audioRate) {
+                recordingOf[k] = recordingOf[j];
+                break;
+            }
+        }
+    }
     struct Shown
     {
         const TimelineClip *clip;
@@ -914,7 +934,7 @@ void countSyncedSoundAsItsCamera(Timeline &timeline)
             const TimelineSource &camera = timeline.sources[picture.source];
             const Rational at = std::max(clip.start, picture.start);
             const Rational length = std::min(clip.end, picture.end) - at;
-            Together &both = together[{clip.source, picture.source}];
+            Together &both = together[{recordingOf[clip.source], picture.source}];
             if (medium_timecode::playsInSync(
                     (sound.start + clip.sourceIn + (at - clip.start)).seconds(),
                     (camera.start + picture.sourceIn + (at - picture.start)).seconds(),
@@ -935,10 +955,14 @@ void countSyncedSoundAsItsCamera(Timeline &timeline)
         if (both.synced > both.apart && (!best || both.synced > best->synced))
             best = &both;
     }
-    for (const auto &[source, both] : syncedTo) {
-        if (!both)
+    for (int source = 0; source < int(timeline.sources.size()); ++source) {
+        const auto found = syncedTo.find(recordingOf[source]);
+        if (found == syncedTo.end() || !found->second)
             continue;
+        const Together *both = found->second;
         TimelineSource &sound = timeline.sources[source];
+        if (sound.timecodeFrameDuration || !(Rational{} < sound.start))
+            continue;
         sound.timecodeFrameDuration = both->first->frame;
         sound.timecodeFrame = sound.start.wholeCount(both->first->frame);
         if (!sound.dropFrame)
