@@ -96,6 +96,21 @@ class DevCloudTimelineExportConformTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
 
+    // Uploads the fixture of rates/ over `seconds` with a transcript of two answers, and gives its
+    // story's two beats and the query that exports that story at `fps`.
+    void twoBeatStory(const QString &fixture, double seconds, const QString &name,
+                      const QByteArray &transcript, const QString &fps, QJsonArray &beats, QString &query)
+    {
+        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + fixture), seconds, name, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        beats = detail[u"beats"_s].toArray();
+        QCOMPARE(beats.size(), 2);
+        query =
+            u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, detail[u"id"_s].toString(), xmlId_);
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -118,16 +133,13 @@ private Q_SLOTS:
         const QByteArray transcript = R"([
             {"start_time":2.0,"end_time":5.0,"text":"The first reel came back scratched.","speaker":"Archivist"},
             {"start_time":7.32,"end_time":10.0,"text":"We scanned it again frame by frame.","speaker":"Archivist"}])";
-        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + shape.fixture + extension), shape.seconds,
-                         u"Conform"_s, transcript);
+        QJsonArray beats;
+        QString query;
+        twoBeatStory(shape.fixture + extension, shape.seconds, u"Conform"_s, transcript, shape.fps, beats,
+                     query);
         if (QTest::currentTestFailed())
             return;
-        const auto detail = story();
-        const auto beats = detail[u"beats"_s].toArray();
-        QCOMPARE(beats.size(), 2);
         const double rate = double(shape.sequenceDen) / double(shape.sequenceNum);
-        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
-            shape.fps, detail[u"id"_s].toString(), xmlId_);
         // The camera's frame, from its first, at a frame of the story: one of its frames a frame.
         const auto cameraFrame = [&](qint64 storyFrame) {
             const qint64 at = storyFrameOnSequence(beats, rate, storyFrame);
@@ -284,15 +296,12 @@ private Q_SLOTS:
         const QByteArray transcript = R"([
             {"start_time":2.0,"end_time":5.0,"text":"We walked the length of the pier.","speaker":"Guide"},
             {"start_time":7.3,"end_time":10.0,"text":"Nobody fished here after the storm.","speaker":"Guide"}])";
-        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + fixture), 20.02, u"Retimed"_s, transcript);
+        QJsonArray beats;
+        QString query;
+        twoBeatStory(fixture, 20.02, u"Retimed"_s, transcript, u"59.94"_s, beats, query);
         if (QTest::currentTestFailed())
             return;
-        const auto detail = story();
-        const auto beats = detail[u"beats"_s].toArray();
-        QCOMPARE(beats.size(), 2);
         const double rate = 60000.0 / 1001.0;
-        const QString query =
-            u"buffer=0.0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
         // The camera's time at a frame of the sequence, in 60000ths of a second: from 20 s into it,
         // two of the sequence's frames of it a frame.
         const auto cameraAt = [](qint64 frame) { return 1'200'000 + 2002 * frame; };
@@ -352,14 +361,11 @@ private Q_SLOTS:
         const QByteArray transcript = R"([
             {"start_time":7.32,"end_time":10.0,"text":"The boards were wet from the night.","speaker":"Guide"},
             {"start_time":13.0,"end_time":16.0,"text":"Gulls stood on every post.","speaker":"Guide"}])";
-        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + fixture), 20, u"Phone"_s, transcript);
+        QJsonArray beats;
+        QString query;
+        twoBeatStory(fixture, 20, u"Phone"_s, transcript, u"25"_s, beats, query);
         if (QTest::currentTestFailed())
             return;
-        const auto detail = story();
-        const auto beats = detail[u"beats"_s].toArray();
-        QCOMPARE(beats.size(), 2);
-        const QString query =
-            u"buffer=0.0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
         // The phone's time at a frame of the sequence, in ticks: 10.01 s on, 0.04 s a frame.
         constexpr qint64 ticksPerFrame = xmemlTicksPerSecond / 25;
         const auto phoneAt = [](qint64 frame) { return 2'542'700'160'000 + ticksPerFrame * frame; };

@@ -369,6 +369,14 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
 
     QList<qint64> ramp_; // the frames the editor shows of the ramp
 
+    // A row for each dialect of the fixture pair `edit`.
+    static void rowsOfBothDialects(const QString &edit)
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << edit + u".fcpxml"_s;
+        QTest::newRow("xmeml") << edit + u".xml"_s;
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -435,9 +443,7 @@ private Q_SLOTS:
     // before that start (its frame 479 shows first), not from the one where frame 479 starts.
     void aReversedPictureIsListedFromWhereItsFirstFrameEnds_data()
     {
-        QTest::addColumn<QString>("fixture");
-        QTest::addRow("fcpxml") << u"reversed-broll-2997-25.fcpxml"_s;
-        QTest::addRow("xmeml") << u"reversed-broll-2997-25.xml"_s;
+        rowsOfBothDialects(u"reversed-broll-2997-25"_s);
     }
 
     void aReversedPictureIsListedFromWhereItsFirstFrameEnds()
@@ -455,12 +461,7 @@ private Q_SLOTS:
     // time from the clip's start there; XMEML the time remap at 0 % in an item at the phone's rate,
     // in and out in its frames): the frame lies between two of the story's, whose nearest shows the
     // phone's frame before. Every story timeline holds the editor's frame all through.
-    void aFreezeOfAFasterCameraHoldsTheEditorsFrame_data()
-    {
-        QTest::addColumn<QString>("fixture");
-        QTest::newRow("fcpxml") << u"freeze-camera-48-25.fcpxml"_s;
-        QTest::newRow("xmeml") << u"freeze-camera-48-25.xml"_s;
-    }
+    void aFreezeOfAFasterCameraHoldsTheEditorsFrame_data() { rowsOfBothDialects(u"freeze-camera-48-25"_s); }
 
     void aFreezeOfAFasterCameraHoldsTheEditorsFrame()
     {
