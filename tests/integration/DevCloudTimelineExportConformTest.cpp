@@ -205,9 +205,8 @@ private Q_SLOTS:
         QCOMPARE(pieces, beats.size());
 
         // XMEML in either editor's words: every item of the camera, picture and sound, counts its
-        // frames at the sequence's rate, and its ticks the camera's time of them, with no time remap
-        // beside them (the conform already plays one of its frames a frame); the lavalier under it
-        // plays in real time from the sequence's frame.
+        // frames at the sequence's rate, and its ticks the camera's time of them; the lavalier under
+        // it plays in real time from the sequence's frame.
         const qint64 ticksPerFrame = xmemlTicksPerSecond / shape.cameraDen * shape.cameraNum;
         for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
             const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
@@ -246,14 +245,24 @@ private Q_SLOTS:
                     continue;
                 }
                 QCOMPARE(fileName.section(u'.', 0, 0), shape.camera);
+                // Beside its ticks a time remap at the conform's speed, which readers of stories play
+                // a camera near the sequence's rate by.
+                double remapped = 0;
                 for (qsizetype e = 0; e < items.size(); ++e) {
-                    if (items[e].name != u"effectid"_s || items[e].text.trimmed() != u"timeremap"_s)
+                    if (items[e].name != u"parameterid"_s || items[e].text.trimmed() != u"speed"_s)
                         continue;
                     qsizetype up = items[e].parent;
                     while (up >= 0 && items[up].name != u"clipitem"_s)
                         up = items[up].parent;
-                    QVERIFY2(up != k, qPrintable(where + u": a time remap beside the conform"_s));
+                    if (up == k)
+                        remapped = childText(items, items[e].parent, u"value"_s).toDouble();
                 }
+                const double conformSpeed = 100.0 * double(shape.cameraNum) * double(shape.sequenceDen) /
+                                            (double(shape.cameraDen) * double(shape.sequenceNum));
+                QVERIFY2(
+                    std::abs(remapped - conformSpeed) < 1e-4,
+                    qPrintable(where + u": its time remap at %1 %, the conform's %2 %"_s.arg(remapped).arg(
+                                           conformSpeed)));
                 QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s).toLongLong(),
                          shape.timebase);
                 QVERIFY2(

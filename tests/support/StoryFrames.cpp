@@ -917,12 +917,19 @@ private:
         // which the medium plays `speed` for each; backwards from its out.
         const ExactTime at = ExactTime(start) / sequenceRate;
         TimeLine map;
-        // A conformed file (film at 24 in an item at 25, as the other editor writes one): no time
-        // remap, its in and out its own frames, and its ticks their time in the file, 254016000000
-        // a second. The item plays one of the file's frames a frame of its own.
+        // A conformed file (film at 24 in an item at 25, as the other editor writes one): its in and
+        // out its own frames, and its ticks their time in the file, 254016000000 a second; no time
+        // remap, or one at the conform's speed, to the remap's few digits. The item plays one of the
+        // file's frames a frame of its own.
         const QString ticksIn = item.childText(QStringLiteral("pproTicksIn"));
         const QString ticksOut = item.childText(QStringLiteral("pproTicksOut"));
-        if (speed == ExactTime(1) && !reverse && file.rate && !(*file.rate == rate) && !ticksIn.isEmpty() &&
+        const auto conformSpeed = [&] {
+            if (speed == ExactTime(1))
+                return true;
+            const ExactTime apart = speed - rate / *file.rate;
+            return (apart < ExactTime(0) ? -apart : apart) < ExactTime(1, 100000);
+        };
+        if (!reverse && file.rate && !(*file.rate == rate) && conformSpeed() && !ticksIn.isEmpty() &&
             !ticksOut.isEmpty() && out > in) {
             const ExactTime from(ticksIn.toLongLong(), ticksPerSecond);
             const ExactTime to(ticksOut.toLongLong(), ticksPerSecond);

@@ -1025,15 +1025,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("trackindex"), QString::number(item.sound.channel));
             xml.writeEndElement();
         }
-        // No time remap on a conformed camera: the other editor plays such an item one of the
-        // camera's frames a frame already (rates/film-24-in-25.xml has none), and a remap of the
-        // conform's speed beside it would speed it up once more.
-        if (!conformed) {
-            Cut shown = cut;
-            if (apart)
-                shown.speed = cut.pictureSpeed;
-            writeSpeedEffect(xml, shown);
-        }
+        // A conformed camera keeps its time remap at the conform's speed beside its ticks: the other
+        // editor's own export has none (rates/film-24-in-25.xml), but readers of these stories play a
+        // camera a frame or so from the sequence's rate (23.976 in 24) by the remap alone.
+        Cut shown = cut;
+        if (apart)
+            shown.speed = cut.pictureSpeed;
+        writeSpeedEffect(xml, shown);
         if (!video) {
             const auto level = levelOf(cut, item.sound.channel);
             if ((item.keyIn && item.in) || (item.keyOut && item.out)) {
