@@ -2200,9 +2200,10 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             marked += u"<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>"_s.arg(
                 escaped(marker.note), escaped(marker.name), QString::number(marker.frame));
         const qsizetype index = spine[k] - cut.clips.data();
-        if (medium.frameForFrame && !compounded.contains(index)) {
+        if (medium.frameForFrame && clip.speed == 1 && !compounded.contains(index)) {
             // Conformed frame for frame: the item at the sequence's rate, its in and out the file's
-            // frames, its ticks the file's time of them (rates/film-24-in-25.xml).
+            // frames, its ticks the file's time of them (rates/film-24-in-25.xml). A freeze of it is
+            // held as any camera's is, below.
             const qint64 filmIn = clip.in - runIn, filmOut = clip.in + clip.frames + runOn;
             QString text =
                 item(nextId(), clip.name, clip.medium, start, end, filmIn, filmOut, 1, true, marked, 0);
