@@ -115,9 +115,66 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
     return shown;
 }
 
-// XMEML: the video clip items named `name`, in order, as one picture, read as the editors write
-// a time remap: its speed in percent, reverse on for a picture played backwards, in and out on the
-// item's retimed scale (out less in as long as the item) or in its medium's frames. Given the
+// Whether element `e` lies inside element `k` (the list holds each element after its parent).
+bool within(const QList<ReadElement> &elements, qsizetype e, qsizetype k)
+{
+    while (e > k)
+        e = elements[e].parent;
+    return e == k;
+}
+
+// An XMEML clip item as the editors write its time remap: its speed in percent, reverse on for a
+// picture played backwards, a varying speed with its graph's keyframes, and its in and out on the
+// item's retimed scale (out less in as long as the item) or in its medium's frames.
+struct XmemlItem
+{
+    double percent = 100;
+    bool reverse = false;
+    bool varying = false;
+    std::vector<std::pair<double, double>> graph;
+    qint64 in = 0;
+    qint64 out = 0;
+    qint64 length = 0; // on the sequence
+    double across = 1; // of its medium a frame of it, either way
+    double scale = 1;  // of its medium a unit of its in and out
+};
+
+// The clip item at `k` where it is named `name` on a track of `kind` ("video", "audio").
+std::optional<XmemlItem> xmemlItem(const QList<ReadElement> &elements, qsizetype k, const QString &name,
+                                   const QString &kind)
+{
+    const ReadElement &element = elements[k];
+    const qsizetype track = element.parent;
+    const qsizetype media = track >= 0 ? elements[track].parent : -1;
+    if (element.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || media < 0 ||
+        elements[media].name != kind)
+        return std::nullopt;
+    XmemlItem item;
+    for (qsizetype e = k + 1; e < elements.size() && within(elements, e, k); ++e) {
+        if (elements[e].name == u"keyframe"_s)
+            item.graph.emplace_back(childText(elements, e, u"when"_s).toDouble(),
+                                    childText(elements, e, u"value"_s).toDouble());
+        if (elements[e].name != u"parameter"_s)
+            continue;
+        const QString id = childText(elements, e, u"parameterid"_s);
+        const QString value = childText(elements, e, u"value"_s);
+        if (id == u"speed"_s)
+            item.percent = value.toDouble();
+        else if (id == u"reverse"_s)
+            item.reverse = value == u"TRUE"_s;
+        else if (id == u"variablespeed"_s)
+            item.varying = value == u"1"_s || value == u"TRUE"_s;
+    }
+    item.in = childText(elements, k, u"in"_s).toLongLong();
+    item.out = childText(elements, k, u"out"_s).toLongLong();
+    item.length =
+        childText(elements, k, u"end"_s).toLongLong() - childText(elements, k, u"start"_s).toLongLong();
+    item.across = std::abs(item.percent) / 100;
+    item.scale = item.across > 0 && item.across != 1 && item.out - item.in == item.length ? item.across : 1;
+    return item;
+}
+
+// XMEML: the video clip items named `name`, in order, as one picture (see XmemlItem). Given the
 // sequence's rate and the medium's, an item counted at its own rate (a 29.97 phone in a story at 25)
 // is read through its time: the medium's frames shown at each of the sequence's.
 std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name, double fps = 0,
@@ -125,34 +182,10 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
 {
     std::optional<Shown> shown;
     for (qsizetype k = 0; k < elements.size(); ++k) {
-        const ReadElement &item = elements[k];
-        const qsizetype track = item.parent;
-        const qsizetype kind = track >= 0 ? elements[track].parent : -1;
-        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
-            elements[kind].name != u"video"_s)
+        const std::optional<XmemlItem> item = xmemlItem(elements, k, name, u"video"_s);
+        if (!item)
             continue;
-        double percent = 100;
-        bool reverse = false;
-        const auto within = [&](qsizetype e) {
-            while (e > k)
-                e = elements[e].parent;
-            return e == k;
-        };
-        for (qsizetype e = k + 1; e < elements.size() && within(e); ++e) {
-            if (elements[e].name != u"parameter"_s)
-                continue;
-            const QString id = childText(elements, e, u"parameterid"_s);
-            if (id == u"speed"_s)
-                percent = childText(elements, e, u"value"_s).toDouble();
-            else if (id == u"reverse"_s)
-                reverse = childText(elements, e, u"value"_s) == u"TRUE"_s;
-        }
-        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
-        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
-        const qint64 length =
-            childText(elements, k, u"end"_s).toLongLong() - childText(elements, k, u"start"_s).toLongLong();
-        const double across = std::abs(percent) / 100;
-        const double scale = across > 0 && across != 1 && out - in == length ? across : 1;
+        const auto [percent, reverse, varying, graph, in, out, length, across, scale] = *item;
         const double speed = (reverse || percent < 0) ? -across : across;
         Shown piece;
         piece.speed = speed;
@@ -168,7 +201,7 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
             piece.first = piece.last = in;
         } else if (speed < 0 && mediumFps > 0 && fps > 0) {
             double itemFps = fps;
-            for (qsizetype e = k + 1; e < elements.size() && within(e); ++e)
+            for (qsizetype e = k + 1; e < elements.size() && within(elements, e, k); ++e)
                 if (elements[e].parent == k && elements[e].name == u"rate"_s)
                     itemFps = childText(elements, e, u"timebase"_s).toDouble() *
                               (childText(elements, e, u"ntsc"_s) == u"TRUE"_s ? 1000.0 / 1001 : 1);
@@ -246,42 +279,10 @@ QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &nam
 {
     QList<std::pair<qint64, QList<qint64>>> items; // by start
     for (qsizetype k = 0; k < elements.size(); ++k) {
-        const ReadElement &item = elements[k];
-        const qsizetype track = item.parent;
-        const qsizetype kind = track >= 0 ? elements[track].parent : -1;
-        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
-            elements[kind].name != (sound ? u"audio"_s : u"video"_s))
+        const std::optional<XmemlItem> item = xmemlItem(elements, k, name, sound ? u"audio"_s : u"video"_s);
+        if (!item)
             continue;
-        const auto within = [&](qsizetype e) {
-            while (e > k)
-                e = elements[e].parent;
-            return e == k;
-        };
-        double percent = 100;
-        bool reverse = false;
-        bool varying = false;
-        std::vector<std::pair<double, double>> graph;
-        for (qsizetype e = k + 1; e < elements.size() && within(e); ++e) {
-            if (elements[e].name == u"keyframe"_s)
-                graph.emplace_back(childText(elements, e, u"when"_s).toDouble(),
-                                   childText(elements, e, u"value"_s).toDouble());
-            if (elements[e].name != u"parameter"_s)
-                continue;
-            const QString id = childText(elements, e, u"parameterid"_s);
-            const QString value = childText(elements, e, u"value"_s);
-            if (id == u"speed"_s)
-                percent = value.toDouble();
-            else if (id == u"reverse"_s)
-                reverse = value == u"TRUE"_s;
-            else if (id == u"variablespeed"_s)
-                varying = value == u"1"_s || value == u"TRUE"_s;
-        }
-        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
-        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
-        const qint64 length =
-            childText(elements, k, u"end"_s).toLongLong() - childText(elements, k, u"start"_s).toLongLong();
-        const double across = std::abs(percent) / 100;
-        const double scale = across > 0 && across != 1 && out - in == length ? across : 1;
+        const auto &[percent, reverse, varying, graph, in, out, length, across, scale] = *item;
         QList<qint64> all;
         for (qint64 j = 0; j < length; ++j) {
             if (varying && graph.size() >= 2) {
