@@ -313,9 +313,12 @@ QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &
     return named;
 }
 
-bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard)
+bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard, bool mono)
 {
     const bool all = heard.contains(0);
+    // The one channel of a medium that has one is all of it, on whichever channel of the record.
+    if (mono && all && named.size() == 1)
+        return true;
     // Channels of both pairs, each named: the very ones heard, or as many of the channels the others
     // leave free where neither pair is.
     if (named.size() > 1 && named != QSet<int>{1, 2} && named != QSet<int>{3, 4})
@@ -484,6 +487,33 @@ QHash<QString, double> mediumStarts(const QByteArray &document)
         }
     }
     return starts;
+}
+
+QSet<QString> monoMedia(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QSet<QString> mono;
+    const auto add = [&](const QString &name) {
+        if (!name.isEmpty())
+            mono << name << QFileInfo(name).completeBaseName();
+    };
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        if (element.name == u"asset"_s) {
+            if (element.attribute(u"hasAudio"_s) == u"1"_s && element.attribute(u"audioChannels"_s) == u"1"_s)
+                add(element.attribute(u"name"_s));
+        } else if (const qsizetype media =
+                       element.name == u"file"_s ? childNamed(elements, k, u"media"_s) : -1;
+                   media >= 0) {
+            QList<int> streams;
+            for (const qsizetype audio : elements[media].children)
+                if (elements[audio].name == u"audio"_s)
+                    streams.append(childText(elements, audio, u"channelcount"_s).toInt());
+            if (streams == QList<int>{1})
+                add(childText(elements, k, u"name"_s));
+        }
+    }
+    return mono;
 }
 
 bool uploadedDropFrame(const QByteArray &document)

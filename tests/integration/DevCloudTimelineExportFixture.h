@@ -159,8 +159,9 @@ QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &
 // medium): those channels, "AA" also a medium as it is or a mix no pair names; sound laid beside a
 // beat's own may take the pair the beat leaves free (1 for 3 or 4, 3 or 4 for 1 or 2, 3 and 4 for a
 // pair), either channel of that pair where another sound laid there takes the first, and where
-// neither pair is free, as many channels as it sounds of those the others leave (2 and 4).
-bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard);
+// neither pair is free, as many channels as it sounds of those the others leave (2 and 4). A medium
+// of one channel (`mono`) heard is heard on any one channel of the record.
+bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard, bool mono = false);
 
 // The documentary of structures/documentary-df.* at 29.97 drop frame from 10:00:00;00: the sound
 // each stretch of the sequence plays, in its frames, from a camera whose own timecode starts at
@@ -227,6 +228,9 @@ double xmemlMediumFrames(const QList<ReadElement> &elements, qsizetype item, con
 // Where the time of each medium begins, by its name: a FCPXML asset's start, an XMEML file's own
 // timecode. An edit list's source times are the medium's own.
 QHash<QString, double> mediumStarts(const QByteArray &document);
+// The media of one sound channel a timeline uploaded holds, by file name and by that name without
+// its extension: a FCPXML asset of one audio channel, an XMEML file of one audio stream of one.
+QSet<QString> monoMedia(const QByteArray &document);
 
 // The rate a medium's own timecode counts at, as the uploaded timeline says: an XMEML file's
 // timecode's (else its file's), a picture's own; and whether it counts drop frame, where it says.

@@ -378,6 +378,7 @@ private Q_SLOTS:
         const QHash<QString, double> origins = mediumStarts(uploaded);
         const QHash<QString, MediumClock> clocks = mediumClocks(uploaded, plays.timecodes);
         const bool sequenceDropFrame = uploadedDropFrame(uploaded);
+        const QSet<QString> mono = monoMedia(uploaded);
         const QString clipName = u"* FROM CLIP NAME: "_s, sourceFile = u"* SOURCE FILE: "_s;
         int retimed = 0;
         for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -416,7 +417,8 @@ private Q_SLOTS:
             if (!sounding) // a beat over a stretch the mix leaves silent names the mix itself
                 continue;
             const bool played =
-                edlSoundsHeard(channels, channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance));
+                edlSoundsHeard(channels, channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance),
+                               mono.contains(name));
             QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
         }
         // Only a story that keeps some of a retimed stretch has a motion line to write.

@@ -166,10 +166,11 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         for (const int number : numbers)
             listed.append(QString::number(number));
         // An edit list carries no level: sound the editor silenced would come back at full level.
-        if (edlSoundsHeard(named, heard) &&
-            !edlSoundsHeard(named, soundedAt(plays, clock, medium.file, from, exact, slack, true)))
+        if (edlSoundsHeard(named, heard, medium.mono) &&
+            !edlSoundsHeard(named, soundedAt(plays, clock, medium.file, from, exact, slack, true),
+                            medium.mono))
             faults.append(where + u": sounds %1, which the editor silenced there"_s.arg(medium.file));
-        else if (!edlSoundsHeard(named, heard))
+        else if (!edlSoundsHeard(named, heard, medium.mono))
             faults.append(where +
                           u": sounds %1 frame %2 channels %3 where the editor plays %4"_s.arg(medium.file)
                               .arg(exact, 0, 'f', 2)
@@ -2214,6 +2215,20 @@ private Q_SLOTS:
                 << QByteArray(
                        R"([{"start_time":14.0,"end_time":25.5,"text":"Больше трёхсот деревьев.","speaker":"Ирина"}])")
                 << medium << QStringList{u"01:00:04:00 A2 AUD  4"_s};
+        // A list holds four channels. A lavalier of one channel, a theme the list cannot tell from
+        // sound of the scene (XMEML names no roles) on 3 and 4, and a phone's sound over both: the
+        // lavalier gives up its second channel to the phone, where the phone was left out.
+        const QByteArray harbour(
+            R"([{"start_time":0,"end_time":12,"text":"The boats leave at dawn.","speaker":"Anna"}])");
+        QTest::newRow("a phone over a mono lavalier and a theme")
+            << u"phone-over-lavalier-and-theme-25.xml"_s << harbour << u"Phone harbour.mov"_s
+            << QStringList{u"01:00:04:00 A2"_s};
+        // A recorder's first channel heard under a phone's own sound keeps its number, which a
+        // conform reads as the recorder's microphone: the phone makes way, where the lavalier went to
+        // channel 3, the boom's.
+        QTest::newRow("a recorder's lavalier under a phone's sound")
+            << u"phone-over-recorder-lavalier-25.fcpxml"_s << harbour << u"250914_003"_s
+            << QStringList{u"01:00:00:00 A"_s};
     }
 
     void theEditListNamesOnlyTheChannelsTheEditorHears()

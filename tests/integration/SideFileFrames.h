@@ -127,6 +127,7 @@ struct Medium
     // Its own length in seconds, where the timeline gives one: a FCPXML asset's duration, an XMEML
     // file's at its file's rate.
     std::optional<double> seconds{};
+    bool mono = false; // its sound is one channel
 };
 
 struct Uploaded

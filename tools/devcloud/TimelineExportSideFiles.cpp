@@ -25,6 +25,11 @@ struct SoundChannels
 {
     QString field;
     QString audio; // the "AUD" line, if any
+    // The channels named are some of a medium of more than two, which a reader takes by number:
+    // laid on other channels they would take other microphones.
+    bool own = false;
+    // The medium has one channel, which "AA" names twice.
+    bool mono = false;
 
     // Off the first pair: on channels its "AUD" line names (and those its field names).
     bool onOwnLine() const { return !audio.isEmpty(); }
@@ -51,15 +56,16 @@ SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySou
     const int mediumChannels = medium.audioChannels;
     const QList<qint64> channels = channelsHeard(timeline, bySource, stretch);
     if (mediumChannels == 1 || channels.isEmpty())
-        return {QStringLiteral("AA"), {}};
+        return {QStringLiteral("AA"), {}, false, mediumChannels == 1};
+    const bool some = mediumChannels > 2 && channels.size() < mediumChannels;
     if (channels == QList<qint64>{1})
-        return {QStringLiteral("A"), {}};
+        return {QStringLiteral("A"), {}, some};
     if (channels == QList<qint64>{2})
-        return {QStringLiteral("A2"), {}};
+        return {QStringLiteral("A2"), {}, some};
     if (channels.size() == 1 && channels.front() >= 3)
-        return {QStringLiteral("NONE"), QStringLiteral("AUD  %1").arg(channels.front())};
+        return {QStringLiteral("NONE"), QStringLiteral("AUD  %1").arg(channels.front()), some};
     if (channels == QList<qint64>{3, 4})
-        return {QStringLiteral("NONE"), QStringLiteral("AUD  3    4")};
+        return {QStringLiteral("NONE"), QStringLiteral("AUD  3    4"), some};
     // Channels of both pairs at once (a recorder's guest on 2 and its boom on 4): those of the first
     // pair in the field and the others on their own line, so that a conform takes them and not the
     // recorder's mix on 1.
@@ -71,18 +77,22 @@ SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySou
                                 : QStringLiteral("A2"),
                 third && fourth ? QStringLiteral("AUD  3    4")
                 : third         ? QStringLiteral("AUD  3")
-                                : QStringLiteral("AUD  4")};
+                                : QStringLiteral("AUD  4"),
+                some};
     }
-    return {QStringLiteral("AA"), {}};
+    return {QStringLiteral("AA"), {}, some && channels == QList<qint64>{1, 2}};
 }
 
 // Sound heard over a beat's own goes to the pair of record channels the beat's sound leaves free, so
 // that a conform lays it beside the voice instead of over it. Over sound on 1 and 2 it goes to 3 and
 // 4 ("AUD  3    4" for a medium as it is or a pair, "AUD  3" for one channel) unless it is on a
 // channel of its own medium past the first pair already; over sound on 3 and 4 it keeps its own
-// channels 1 and 2 or past the second pair, or takes "A" or "AA".
+// channels 1 and 2 or past the second pair, or takes "A" or "AA". Channels of a medium's own keep
+// their numbers.
 SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &with)
 {
+    if (with.own)
+        return with;
     if (!beat.onThirdOrFourth()) {
         if (with.onOwnLine() || beat.onOwnLine())
             return with;
@@ -116,7 +126,7 @@ unsigned recordChannels(const SoundChannels &channels)
 SoundChannels besideTheOthers(const SoundChannels &wanted, unsigned taken)
 {
     const unsigned bits = recordChannels(wanted);
-    if ((bits & taken) == 0)
+    if ((bits & taken) == 0 || wanted.own)
         return wanted;
     switch (bits) {
     case 1u << 3:
@@ -371,6 +381,8 @@ struct ListedEvent
     unsigned tracks = 0; // pictureTrack and the sound's channels
     QString notes;       // the lines after its channel lines
     qsizetype made = 0;  // the order it was made in, which breaks ties of record
+    bool own = false;    // its channels are its medium's own (SoundChannels::own)
+    bool mono = false;   // its medium has one channel
 
     ListedEvent from(qint64 later) const
     {
@@ -382,12 +394,20 @@ struct ListedEvent
     }
 };
 
-// The channels a sound that wants `wanted` takes where those in `held` are taken: its own where they
-// are free, else as many others as it wants of those free, the other of its pair first. None when
-// every channel is taken: a list holds four channels, and more sound at once than that is left out,
-// as an editor's application leaves out the tracks past them.
-unsigned freeChannels(unsigned wanted, unsigned held)
+unsigned soundOf(unsigned tracks)
 {
+    return tracks & ~pictureTrack;
+}
+
+// The channels a sound that wants `wanted` takes where those in `held` are taken: its own where they
+// are free, else as many others as it wants of those free, the other of its pair first. A medium's
+// own channels go nowhere else. None when every channel is taken: a list holds four channels, and
+// more sound at once than that is left out, as an editor's application leaves out the tracks past
+// them.
+unsigned freeChannels(unsigned wanted, unsigned held, bool own)
+{
+    if (own)
+        return wanted & ~held;
     unsigned taken = wanted & ~held;
     for (int channel = 1; channel < 32; ++channel) {
         if (!(wanted & held & (1u << channel)))
@@ -412,7 +432,10 @@ unsigned freeChannels(unsigned wanted, unsigned held)
 // what each already holds. Where a track an event wants is held by an event before it, the event
 // takes what is free there (the picture another event shows is shown once; a sound goes to other
 // channels, or is left out where the list's channels are all taken), and from where the track
-// frees up what it wanted, as an event of its own.
+// frees up what it wanted, as an event of its own. A medium's own channels cannot go elsewhere, so a
+// sound that can makes way for them from where they start; and where every channel is taken, a
+// medium of one channel heard on two gives up its second from there, which loses nothing of it, so
+// that one more sound is heard.
 std::vector<ListedEvent> laidOnTracks(std::vector<ListedEvent> events)
 {
     const auto later = [](const ListedEvent &a, const ListedEvent &b) {
@@ -421,24 +444,71 @@ std::vector<ListedEvent> laidOnTracks(std::vector<ListedEvent> events)
     std::ranges::make_heap(events, later);
     std::array<qint64, 32> heldUntil;
     heldUntil.fill(std::numeric_limits<qint64>::min());
+    std::array<std::size_t, 32> holder{}; // the laid event that holds each track
     std::vector<ListedEvent> laid;
+    const auto heldAt = [&](qint64 record) {
+        unsigned held = 0;
+        for (int track = 0; track < 32; ++track)
+            if (heldUntil[std::size_t(track)] > record)
+                held |= 1u << track;
+        return held;
+    };
+    const auto hold = [&](ListedEvent event) {
+        for (int track = 0; track < 32; ++track)
+            if (event.tracks & (1u << track)) {
+                heldUntil[std::size_t(track)] = event.record + event.length;
+                holder[std::size_t(track)] = laid.size();
+            }
+        laid.push_back(std::move(event));
+    };
+    // Ends the laid event `k` at `record`, freeing its tracks from there, and gives back the rest.
+    const auto endAt = [&](std::size_t k, qint64 record) {
+        ListedEvent rest = laid[k].from(record - laid[k].record);
+        for (int track = 0; track < 32; ++track)
+            if (laid[k].tracks & (1u << track) && holder[std::size_t(track)] == k)
+                heldUntil[std::size_t(track)] = record;
+        laid[k].length = record - laid[k].record;
+        return rest;
+    };
+    // The laid events that hold the sound tracks in `tracks` at `record`.
+    const auto holdersOf = [&](unsigned tracks, qint64 record) {
+        std::vector<std::size_t> found;
+        for (int track = 1; track < 32; ++track)
+            if (tracks & (1u << track) && heldUntil[std::size_t(track)] > record &&
+                std::ranges::find(found, holder[std::size_t(track)]) == found.end())
+                found.push_back(holder[std::size_t(track)]);
+        return found;
+    };
     while (!events.empty()) {
         std::ranges::pop_heap(events, later);
         ListedEvent event = std::move(events.back());
         events.pop_back();
         const qint64 end = event.record + event.length;
-        unsigned held = 0;
-        std::optional<qint64> frees; // where a track the event wants and does not have frees up
-        for (int track = 0; track < 32; ++track) {
-            if (heldUntil[std::size_t(track)] <= event.record)
-                continue;
-            held |= 1u << track;
-            if (event.tracks & (1u << track) && heldUntil[std::size_t(track)] < end)
-                frees = std::min(frees.value_or(end), heldUntil[std::size_t(track)]);
+        const unsigned wanted = soundOf(event.tracks);
+        const bool picture = (event.tracks & pictureTrack) && !(heldAt(event.record) & pictureTrack);
+        std::vector<ListedEvent> madeWay; // the rest of events that make way for this one
+        if (event.own) {
+            for (const std::size_t k : holdersOf(wanted, event.record))
+                if (!laid[k].own)
+                    madeWay.push_back(endAt(k, event.record));
+        } else if (wanted && !freeChannels(wanted, soundOf(heldAt(event.record)), false)) {
+            std::optional<std::size_t> giving;
+            for (const std::size_t k : holdersOf(~0u, event.record))
+                if (laid[k].mono && std::popcount(soundOf(laid[k].tracks)) >= 2)
+                    giving = k;
+            if (giving) {
+                ListedEvent rest = endAt(*giving, event.record);
+                rest.tracks &= ~(1u << (31 - std::countl_zero(soundOf(rest.tracks))));
+                hold(std::move(rest));
+            }
         }
-        const bool picture = (event.tracks & pictureTrack) && !(held & pictureTrack);
-        const unsigned wanted = event.tracks & ~pictureTrack;
-        const unsigned sound = freeChannels(wanted, held & ~pictureTrack);
+        const unsigned held = heldAt(event.record);
+        std::optional<qint64> frees; // where a track the event wants and does not have frees up
+        for (int track = 0; track < 32; ++track)
+            if (event.tracks & (1u << track) && heldUntil[std::size_t(track)] > event.record &&
+                heldUntil[std::size_t(track)] < end)
+                frees = std::min(frees.value_or(end), heldUntil[std::size_t(track)]);
+        const unsigned sound = freeChannels(wanted, soundOf(held), event.own);
         // Where it has less than it wants, from where a track it wants frees up it is an event of
         // its own.
         const bool whole =
@@ -449,13 +519,16 @@ std::vector<ListedEvent> laidOnTracks(std::vector<ListedEvent> events)
             event.length = *frees - event.record;
         }
         event.tracks = (picture ? pictureTrack : 0u) | sound;
-        if (!event.tracks)
-            continue;
-        for (int track = 0; track < 32; ++track)
-            if (event.tracks & (1u << track))
-                heldUntil[std::size_t(track)] = event.record + event.length;
-        laid.push_back(std::move(event));
+        if (event.tracks)
+            hold(std::move(event));
+        for (ListedEvent &rest : madeWay) {
+            rest.tracks = (rest.tracks & pictureTrack) |
+                          freeChannels(soundOf(rest.tracks), soundOf(heldAt(rest.record)), false);
+            if (rest.tracks)
+                hold(std::move(rest));
+        }
     }
+    std::erase_if(laid, [](const ListedEvent &each) { return each.length <= 0 || !each.tracks; });
     return laid;
 }
 
@@ -511,7 +584,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         for (const ListedStretch &part : withinTheirDays([&](qint64 k) { return labelAt(from + k); },
                                                          Timecode::perDay(fps, sourceDrop), length))
             listed.push_back({start.frame + from + part.recordIn, part.length, part.sourceIn, sourceDrop,
-                              speed, tracks, notes, qsizetype(listed.size())});
+                              speed, tracks, notes, qsizetype(listed.size()), channels.own, channels.mono});
     };
     // The label a medium's own clock reads at each frame of the record where the medium plays `in`
     // (from its timecode's origin) at `at` and on from there at `speed`; a still keeps its one.
