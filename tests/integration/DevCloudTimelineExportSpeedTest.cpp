@@ -115,6 +115,18 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
     return shown;
 }
 
+// Where a story opens inside a camera: the camera's instant at the story's first frame in seconds,
+// as far on as `step` at each frame after (below 0 backwards), for so many frames of the story, its
+// frames `rate` a second; and whether a recorder sounds from that instant with it.
+struct Opening
+{
+    tavlin::test::ExactTime first;
+    tavlin::test::ExactTime step;
+    tavlin::test::ExactTime rate;
+    qint64 frames = 0;
+    bool withRecorder = false;
+};
+
 // Whether element `e` lies inside element `k` (the list holds each element after its parent).
 bool within(const QList<ReadElement> &elements, qsizetype e, qsizetype k)
 {
@@ -315,6 +327,7 @@ QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &nam
 } // namespace dev_cloud_timeline_export_test
 
 Q_DECLARE_METATYPE(dev_cloud_timeline_export_test::Shown)
+Q_DECLARE_METATYPE(dev_cloud_timeline_export_test::Opening)
 
 namespace dev_cloud_timeline_export_test {
 
@@ -524,35 +537,62 @@ private Q_SLOTS:
         QVERIFY2(shown == ramp_, qPrintable(u"shows "_s + text(shown) + u", the editor "_s + text(ramp_)));
     }
 
-    // A 30 fps camera and its recorder at 200 % together in a 29.97 sequence, on the sequence's clock
-    // (from 6350 of the sequence's retimed frames in, the camera's 12712.7): a story at 29.97 whose
-    // beat opens 31 frames into the shot starts both 0.762 of the camera's frame past its frame
-    // 12774. Read with the test tree's own reading, which takes in and out as every editor does, each
-    // saved story shows the editor's frame of the camera and sounds the recorder from the editor's
-    // instant at every frame of the shot; an XMEML counting the camera's own scale could say the
-    // instant only in its ticks.
-    void aCameraRetimedWithItsSoundAtAnotherRateStartsAtTheEditorsInstant_data()
+    // Where a story's beat opens inside a camera at another rate than the story, every saved story
+    // starts it at the editor's instant, and keeps to the editor's frame of it at every frame after.
+    // Read with the test tree's own reading, which takes in and out as every editor does; an XMEML
+    // whose frames cannot say the instant says it in its ticks.
+    // - A 30 fps camera and its recorder at 200 % together in a 29.97 sequence, on the sequence's
+    //   clock (from 6350 of the sequence's retimed frames in, the camera's 12712.7): a story at 29.97
+    //   whose beat opens 31 frames into the shot starts both 0.762 of the camera's frame past its
+    //   frame 12774, and sounds the recorder from the camera's instant.
+    // - A 29.97 phone run back at -100 % over an interview at 25 from its frame 480's start: a story
+    //   at 25 whose beat opens 0.52 s into it starts 0.416 into the phone's frame 464, which shows
+    //   first; its out at the nearest of the phone's frames alone would show 463.
+    void aCameraAtAnotherRateStartsAtTheEditorsInstantWhereTheBeatOpensInsideIt_data()
     {
+        using tavlin::test::ExactTime;
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("finalCut");
-        for (const QString &fixture :
-             {u"retimed-camera-30-in-2997.fcpxml"_s, u"retimed-camera-30-in-2997.xml"_s})
-            for (const bool finalCut : {true, false})
-                QTest::addRow("%s, saved as %s", qPrintable(fixture), finalCut ? "fcpxml" : "xmeml")
-                    << fixture << finalCut;
+        QTest::addColumn<double>("seconds"); // of the fixture's edit
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<QByteArray>("beat");
+        QTest::addColumn<Opening>("opening");
+        const Opening retimed{ExactTime(6381 * 2002, 30000), ExactTime(2002, 30000), ExactTime(30), 200,
+                              true};
+        const Opening reversed{ExactTime(480 * 1001, 30000) - ExactTime(52, 100), ExactTime(-1, 25),
+                               ExactTime(30000, 1001), 37, false};
+        for (const bool finalCut : {true, false}) {
+            const char *saved = finalCut ? "fcpxml" : "xmeml";
+            for (const QString &fixture :
+                 {u"retimed-camera-30-in-2997.fcpxml"_s, u"retimed-camera-30-in-2997.xml"_s})
+                QTest::addRow("%s, saved as %s", qPrintable(fixture), saved)
+                    << fixture << finalCut << 10.0 << u"29.97"_s
+                    << QByteArray(
+                           R"([{"start_time":1.0344,"end_time":9.5,"text":"The boats come back at dusk.","speaker":"Guest"}])")
+                    << retimed;
+            for (const QString &fixture :
+                 {u"reversed-broll-2997-25.fcpxml"_s, u"reversed-broll-2997-25.xml"_s})
+                QTest::addRow("%s, saved as %s", qPrintable(fixture), saved)
+                    << fixture << finalCut << 12.0 << u"25"_s
+                    << QByteArray(
+                           R"([{"start_time":2.52,"end_time":9.5,"text":"The boats come back at dusk.","speaker":"Guest"}])")
+                    << reversed;
+        }
     }
 
-    void aCameraRetimedWithItsSoundAtAnotherRateStartsAtTheEditorsInstant()
+    void aCameraAtAnotherRateStartsAtTheEditorsInstantWhereTheBeatOpensInsideIt()
     {
         QFETCH(QString, fixture);
         QFETCH(bool, finalCut);
-        uploadTimelineAt(
-            fixturePath(u"timelines/speeds/"_s + fixture), 10, u"Speeds"_s,
-            R"([{"start_time":1.0344,"end_time":9.5,"text":"The boats come back at dusk.","speaker":"Guest"}])");
+        QFETCH(double, seconds);
+        QFETCH(QString, fps);
+        QFETCH(QByteArray, beat);
+        QFETCH(Opening, opening);
+        uploadTimelineAt(fixturePath(u"timelines/speeds/"_s + fixture), seconds, u"Speeds"_s, beat);
         if (QTest::currentTestFailed())
             return;
         const QString query =
-            u"buffer=0&fps=29.97&story_id=%1&xml_file_id=%2"_s.arg(story()[u"id"_s].toString(), xmlId_);
+            u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, story()[u"id"_s].toString(), xmlId_);
         const auto saved = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
                                     : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
         QCOMPARE(saved.status, 200);
@@ -560,23 +600,32 @@ private Q_SLOTS:
         const tavlin::test::StoryReading reading =
             finalCut ? tavlin::test::readFcpxmlStory(saved.body) : tavlin::test::readXmemlStory(saved.body);
         QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
-        const auto first = [&](bool picture) -> const tavlin::test::StoryRun * {
-            const auto run = std::ranges::find_if(reading.runs, [&](const tavlin::test::StoryRun &r) {
-                return r.picture == picture && r.from == 0;
-            });
-            return run == reading.runs.end() ? nullptr : &*run;
-        };
-        const tavlin::test::StoryRun *camera = first(true), *recorder = first(false);
+        // The camera: the picture on top from the story's first frame; the recorder: a sound from it.
+        const tavlin::test::StoryRun *camera = nullptr, *recorder = nullptr;
+        for (const tavlin::test::StoryRun &run : reading.runs) {
+            if (run.from != 0)
+                continue;
+            if (run.picture && (!camera || camera->layer < run.layer))
+                camera = &run;
+            if (!run.picture && !recorder)
+                recorder = &run;
+        }
         QVERIFY(camera && recorder);
-        QVERIFY(camera->to >= 200 && recorder->to >= 200);
+        QVERIFY(camera->to >= opening.frames && recorder->to >= opening.frames);
         QStringList off;
-        for (qint64 k = 0; k < 200; ++k) {
-            // The sequence's retimed frame 6350 + 31 + k is the media's instant (6381 + k) × 2002/30000 s.
-            const ExactTime instant = ExactTime(6381 + k) * ExactTime(2002, 30000);
-            const qint64 frame = tavlin::test::mediumFrameOf(*camera, reading.frame, k, ExactTime(30));
+        for (qint64 k = 0; k < opening.frames; ++k) {
+            const ExactTime instant = opening.first + opening.step * ExactTime(k);
+            // The frame whose span holds the instant; backwards, on the edge of two, the one ending there.
+            const ExactTime counted = instant * opening.rate;
+            const qint64 shown = opening.step < ExactTime(0) && ExactTime(counted.floor()) == counted
+                                     ? counted.floor() - 1
+                                     : counted.floor();
+            const qint64 frame = tavlin::test::mediumFrameOf(*camera, reading.frame, k, opening.rate);
             const ExactTime point = tavlin::test::mediumPointOf(*recorder, reading.frame, k);
-            if (frame != (instant * ExactTime(30)).floor() || !(point == instant))
-                off.append(u"%1: frame %2, sound from %3"_s.arg(k).arg(frame).arg(point.text()));
+            if (frame != shown || (opening.withRecorder && !(point == instant)))
+                off.append(
+                    u"%1: frame %2 (the editor's %3), sound from %4"_s.arg(k).arg(frame).arg(shown).arg(
+                        point.text()));
         }
         QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 6).join(u"; "_s)));
     }

@@ -277,6 +277,20 @@ private slots:
             << xmeml(track(clipitem(ticked + QStringLiteral("<pproTicksIn>2550320640000</pproTicksIn>"), 0, 50,
                                     250, 300)))
             << false << 0LL << "ntsc.mov 299" << "";
+        // Run backwards, its ticks at out say where it starts: 359.3 of the medium's frames, where
+        // out, the nearest, says 359 and would show 358 first. Ticks a frame or more away leave out
+        // as it is.
+        const QString back = ticked + timeRemap(QStringLiteral("-100"), true);
+        QTest::newRow("XMEML: reversed, ticks between the item's frames")
+            << xmeml(track(clipitem(back + QStringLiteral("<pproTicksIn>2537275224960</pproTicksIn>"
+                                                          "<pproTicksOut>3045307224960</pproTicksOut>"),
+                                    0, 50, 299, 359, 30, true)))
+            << false << 0LL << "ntsc.mov 359" << "";
+        QTest::newRow("XMEML: reversed, ticks a frame away")
+            << xmeml(track(clipitem(back + QStringLiteral("<pproTicksIn>2547446025600</pproTicksIn>"
+                                                          "<pproTicksOut>3055478025600</pproTicksOut>"),
+                                    0, 50, 299, 359, 30, true)))
+            << false << 0LL << "ntsc.mov 358" << "";
         QTest::newRow("XMEML: a sound's track is its channel")
             << xmeml({}, track(clipitem(file(QStringLiteral("f4"), QStringLiteral("rec.wav"), 25, false, 4) +
                                             QStringLiteral("<sourcetrack><mediatype>audio</mediatype>"

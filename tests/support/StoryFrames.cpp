@@ -944,7 +944,12 @@ private:
             const ExactTime held = ExactTime(in) / rate;
             map.points = {{at, held}, {at + ExactTime(1), held}};
         } else if (reverse) {
-            const ExactTime first = ExactTime(out) / rate * speed;
+            ExactTime first = ExactTime(out) / rate * speed;
+            // Its ticks at out say where it starts finer than its frames (a reversed camera at
+            // another rate than the story, whose beat opens between two of them), where they lie
+            // within one of those frames of it.
+            if (const auto exact = ticksNear(ticksOut, first, speed / rate))
+                first = *exact;
             map.points = {{at, first}, {at + ExactTime(1), first - speed}};
         } else {
             ExactTime first = ExactTime(in) / rate * speed;
@@ -952,14 +957,8 @@ private:
             // another rate than the story, at its own speed or retimed, whose beat opens between two
             // of them), where they lie within one of those frames of it; ticks further off (a
             // conform's, counting the camera's own frames) leave in as it is.
-            if (const QString ticks = item.childText(QStringLiteral("pproTicksIn")); !ticks.isEmpty()) {
-                bool ok = false;
-                const qint64 count = ticks.toLongLong(&ok);
-                const ExactTime exact(count, ticksPerSecond);
-                const ExactTime apart = exact < first ? first - exact : exact - first;
-                if (ok && count >= 0 && apart < speed / rate)
-                    first = exact;
-            }
+            if (const auto exact = ticksNear(ticksIn, first, speed / rate))
+                first = *exact;
             map.points = {{at, first}, {at + ExactTime(1), first + speed}};
         }
         if (video) {
@@ -971,6 +970,20 @@ private:
             if (const QString index = source->childText(QStringLiteral("trackindex")); !index.isEmpty())
                 channel = index.toInt();
         reading_.runs.append({false, file.medium, channel, start, end, {}, map});
+    }
+
+    // An item's ticks as the medium's time they say, where they lie less than `within` from `near`
+    // (its in or out counted in its frames); nothing for ticks further off or none.
+    static std::optional<ExactTime> ticksNear(const QString &ticks, const ExactTime &near,
+                                              const ExactTime &within)
+    {
+        bool ok = false;
+        const qint64 count = ticks.toLongLong(&ok);
+        if (!ok || count < 0)
+            return std::nullopt;
+        const ExactTime exact(count, ticksPerSecond);
+        const ExactTime apart = exact < near ? near - exact : exact - near;
+        return apart < within ? std::optional(exact) : std::nullopt;
     }
 
     StoryReading &reading_;

@@ -929,8 +929,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                              : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
         // the frame it starts on; at another speed than its medium's own, on its retimed scale. Its
-        // out is where it starts, the end of the frame it shows first, exactly; its in as many of
-        // the scale's frames before as the item lasts, to the nearest.
+        // out is where it starts, the end of the frame it shows first, to the nearest of the frames
+        // it counts; its in as many of them before as the item lasts. Where it starts between two of
+        // them (a beat that opens inside a reversed camera at another rate than the story) its ticks
+        // keep the medium's exact time at in and out, as an item played forwards keeps them.
+        std::optional<std::pair<Rational, Rational>> backwardsTicks;
         if (speed < 0 && !source.still && source.hasVideo) {
             const double across = -speed;
             const Rational grain = ownFrames(source, frames).frame;
@@ -942,6 +945,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
             out = std::max<qint64>(length, std::llround(std::max(0.0, end.seconds()) / unit));
             in = out - length;
+            const Rational start = end - frames.frame.times(span).scaled(across);
+            if (!(start < Rational{}) && std::abs(end.seconds() - double(out) * unit) > 1e-9 &&
+                std::abs(end.seconds() - double(out) * unit) <= unit / 2 + 1e-9)
+                backwardsTicks = std::pair{start, end};
         }
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
@@ -1004,6 +1011,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
                 xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
             }
+        } else if (backwardsTicks) {
+            xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(backwardsTicks->first));
+            xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(backwardsTicks->second));
         }
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));

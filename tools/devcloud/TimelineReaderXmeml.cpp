@@ -1025,6 +1025,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     }
                 }
                 markStill(item, clip.source);
+                // Of its medium a unit of its in and out: a frame of the item, or of its retimed scale.
+                double across = 1;
                 if (speed.factor != 1 && speed.factor > 0) {
                     // In and out are the medium's own frames, as the editor writes them, or frames
                     // of the retimed clip, whose medium plays speed times as far.
@@ -1036,8 +1038,10 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     // Its medium's time there need not be a whole frame of it (505 frames at 50 % are
                     // 252.5 of the medium's): the instant is kept exactly, as a time map keeps it.
                     if (told ? countsOwnFrames(usedSeconds, length, speed.factor, frame)
-                             : countsItsOwnFrames())
+                             : countsItsOwnFrames()) {
                         clip.sourceIn = clip.sourceIn.scaled(speed.factor);
+                        across = speed.factor;
+                    }
                     clip.speed = speed.factor;
                     // Its ticks, where they lie within a frame of its scale of that, say the medium's
                     // time at its in finer than its frames can: a camera at 50 at 200 % starts between
@@ -1056,11 +1060,14 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
                     clip.speed = 0;
                 // Played backwards, it shows what its in and out hold from the last frame to the
-                // first: its medium's time falls from the frame before its out point.
+                // first: its medium's time falls from the frame before its out point, which need not
+                // lie as far from in as the item lasts (a 29.97 phone's 60 frames over 2 s at 25).
                 if (kind == u"video" && speed.backwards && !speed.varying && speed.factor > 0 &&
                     clip.source >= 0 && !m_timeline.sources[clip.source].still) {
                     const Rational grain = mediumGrain(m_timeline, m_timeline.sources[clip.source]);
-                    const Rational taken = (clip.end - clip.start).scaled(speed.factor);
+                    const Rational taken = in && out && *in >= 0 && *out > *in && clip.angle.isEmpty()
+                                               ? clipFrame.times(*out - *in).scaled(across)
+                                               : (clip.end - clip.start).scaled(speed.factor);
                     clip.sourceIn = std::max(Rational{}, clip.sourceIn + taken - grain);
                     clip.speed = -speed.factor;
                 }
