@@ -10,6 +10,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -117,6 +118,65 @@ private Q_SLOTS:
                     qPrintable(u"%1 at %2:\n  "_s.arg(finalCut ? u"fcpxml"_s : u"xmeml"_s).arg(clock.rate()) +
                                faults.join(u"\n  "_s)));
             }
+        }
+    }
+
+    // A camera at a true 60 in a sequence at 59.94, its clip starting between two of the sequence's
+    // frames, and a beat that opens inside it: the story starts the camera at the editor's own time
+    // there, and the editor's mark stands on the story's frame that shows the marked frame, whichever
+    // dialect the edit came in.
+    void aMarkOnACameraStartedBetweenFramesShowsItsFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("from fcpxml") << u"camera-60-marked-in-5994.fcpxml"_s << u"chapter"_s;
+        QTest::newRow("from xmeml") << u"camera-60-marked-in-5994.xml"_s << u"marker"_s;
+    }
+
+    void aMarkOnACameraStartedBetweenFramesShowsItsFrame()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, kind);
+        const QString path = fixturePath(u"timelines/rates/"_s + fixture);
+        // From the sequence's frame 500, where the camera shows its frame 4667 from half way in.
+        const QByteArray transcript = R"([{"start_time":8.341667,"end_time":16.0,)"
+                                      R"("text":"The boats came in at dawn.","speaker":"Guest"}])";
+        // Uploaded as uploadTimelineAt does, keeping the sanitized timeline's media to name them by.
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        QFile audio(toneMix(16.7));
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        uploadMixHeard(u"Marks"_s, audio.readAll(), transcript);
+        if (QTest::currentTestFailed())
+            return;
+        xmlId_ = cloud_->uploadFile(token_, projectId_,
+                                    sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
+                                    u"application/xml"_s, sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QJsonObject detail = story();
+        const QJsonArray beats = detail[u"beats"_s].toArray();
+        QCOMPARE(beats.size(), 1);
+        test::EditorPlays plays;
+        plays.timebase = 60;
+        plays.ntsc = true;
+        plays.markers = {{u"A001.MOV"_s, 84.1, kind, u"Harbour"_s}};
+        const SequenceClock clock = clockAt(60, true);
+        const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+            QString::number(clock.rate(), 'g', 12), detail[u"id"_s].toString(), xmlId_);
+        for (const TimelineDeliveryTarget target :
+             {TimelineDeliveryTarget::finalCut, TimelineDeliveryTarget::premiere}) {
+            const bool finalCut = target == TimelineDeliveryTarget::finalCut;
+            const HttpResult reply = finalCut
+                                         ? get(u"/export/narrative-fcpxml"_s, query)
+                                         : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            QCOMPARE(reply.status, 200);
+            const auto document =
+                TimelineLocatorRederiver::rehydrateLocators(reply.body, sanitized->locatorByAssetID);
+            QVERIFY(document);
+            const QStringList faults =
+                storyClipMarkerFaults(*document, plays, clock, beatFrames(beats, plays, clock));
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable((finalCut ? u"fcpxml:\n  "_s : u"xmeml:\n  "_s) + faults.join(u"\n  "_s)));
         }
     }
 

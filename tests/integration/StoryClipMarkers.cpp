@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -26,8 +27,10 @@ struct StoryClip
     // A picture of a rate other than the sequence's, which starts on the frame that shows the
     // editor's and so may stand up to a frame from its sound's frames.
     bool offRatePicture = false;
-    // Its in where the item counts it at another rate than the story's (a camera's own frames), in
-    // the story's frames unrounded: a marker's frame of the story counts from there.
+    // Its in where the item counts it at another rate than the story's (a camera's own frames), or
+    // where an FCPXML picture at another rate starts between two of the story's frames (at the
+    // editor's own time), in the story's frames unrounded: a marker's frame of the story counts from
+    // there.
     std::optional<double> inExact{};
     // Of a picture at another rate than the story's, not retimed: its rate (FCPXML).
     std::optional<double> pictureRate{};
@@ -162,6 +165,7 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         // retimed (from the instant its picture starts): it may start between two of the sequence's
         // frames, and plays from the nearest.
         auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
+        const bool onFrames = in.has_value();
         if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
             !in && from && to)
             in = clock.nearestFramesBetween(asset.second, clip.attribute(u"start"_s));
@@ -214,8 +218,13 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         read.clips.append({asset.first, *in, *length, mediumLength,
                            retimed ? std::nullopt : recordOf(recordOf, k), shown.has_value()});
         if (pictures.contains(clip.attribute(u"ref"_s)) && clip.attribute(u"srcEnable"_s) != u"audio"_s &&
-            pictureRate != frameRates.cend() && !retimed && std::abs(*pictureRate - clock.rate()) > 1e-6)
+            pictureRate != frameRates.cend() && !retimed && std::abs(*pictureRate - clock.rate()) > 1e-6) {
             read.clips.last().pictureRate = *pictureRate;
+            if (const auto from = rationalSeconds(asset.second),
+                to = rationalSeconds(clip.attribute(u"start"_s));
+                !onFrames && from && to)
+                read.clips.last().inExact = (*to - *from) * clock.rate();
+        }
         for (const qsizetype m : clip.children) {
             const ReadElement &marker = elements[m];
             if (marker.name != u"marker"_s && marker.name != u"chapter-marker"_s)
@@ -416,13 +425,23 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
     const auto frameOf = [&](const test::EditorMarker &marker) {
         return qint64(std::llround(marker.at * clock.rate() + 1e-6));
     };
-    // Of a picture at a higher rate than the story's, no frame of the story may show the frame the
-    // editor marked (a 60 fps camera in 23.976): where the nearest shows an earlier one, the mark
-    // stands on the next, the first that shows none before it.
+    // The frame of the story nearest a mark of the editor's, counted as a clip counts its medium's,
+    // and the time of the medium it shows: on an FCPXML picture at another rate that starts between
+    // two of the story's frames, its frames count from that start, and of two as near the later.
+    const auto nearestOn = [&](const test::EditorMarker &editor, const StoryClip &clip) {
+        if (!clip.pictureRate || !clip.inExact)
+            return std::pair{frameOf(editor), double(frameOf(editor)) / clock.rate()};
+        const qint64 into = std::llround(editor.at * clock.rate() - *clip.inExact + 1e-6);
+        return std::pair{clip.in + into, (*clip.inExact + double(into)) / clock.rate()};
+    };
+    // Of a picture at another rate than the story's, the nearest frame of the story may show the
+    // frame before the one the editor marked (a 60 fps camera in 23.976, where no frame may show
+    // it; a 24 fps one started between two frames of 59.94): the mark stands on the next, the first
+    // that shows none before it.
     const auto onNextFrame = [&](const test::EditorMarker &editor, const StoryClip &clip, qint64 frame) {
-        return clip.pictureRate && frame == frameOf(editor) + 1 &&
-               frameShownAt(double(frameOf(editor)) / clock.rate(), *clip.pictureRate) <
-                   frameShownAt(editor.at, *clip.pictureRate);
+        const auto [nearest, shows] = nearestOn(editor, clip);
+        return clip.pictureRate && frame == nearest + 1 &&
+               frameShownAt(shows, *clip.pictureRate) < frameShownAt(editor.at, *clip.pictureRate);
     };
     // Whether a place of the story plays the use of its medium the editor marked; a place the cut
     // does not name is not judged.
@@ -494,6 +513,9 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         }
 
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence
+    // Those of them on a picture at another rate than the story's, which stands on the frame that
+    // shows the marked one: up to a frame from the one that plays the marked time of the sequence.
+    QSet<QString> placedOnOwnFrames;
     for (const StoryMarker &marker : read.markers) {
         const StoryClip &clip = read.clips[marker.clip];
         // A retimed clip's own time runs at the sequence's rate: a sequence's marker on it stands
@@ -540,10 +562,15 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                      // An XMEML item conformed frame for frame counts the story's frames over its
                      // medium's: its marker stands on the frame nearest the mark, or on the next where
                      // that one shows the medium's frame before the marked one, never earlier.
-                     : xmeml && marker.throughMap ? marker.mediumFrame - frameOf(editor) == 0 ||
-                                                        marker.mediumFrame - frameOf(editor) == 1
-                                                  : std::abs(frameOf(editor) - marker.mediumFrame) <= slack ||
-                                                        onNextFrame(editor, clip, marker.mediumFrame)));
+                     : xmeml && marker.throughMap
+                         ? marker.mediumFrame - frameOf(editor) == 0 ||
+                               marker.mediumFrame - frameOf(editor) == 1
+                         // On a picture started between two frames, the
+                         // nearest counted from its start or from its
+                         // medium's first.
+                         : std::abs(frameOf(editor) - marker.mediumFrame) <= slack ||
+                               std::abs(nearestOn(editor, clip).first - marker.mediumFrame) <= slack ||
+                               onNextFrame(editor, clip, marker.mediumFrame)));
         });
         // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).
         const test::EditorMarker *covered =
@@ -554,6 +581,8 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             faults.append(where + u": not a marker the editor put there (%1, \"%2\", %3 s long)"_s
                                       .arg(marker.kind, marker.note)
                                       .arg(marker.duration.value_or(0), 0, 'g', 9));
+        if (marker.record && (clip.pictureRate || clip.offRatePicture))
+            placedOnOwnFrames.insert(marker.name + u'@' + QString::number(*marker.record));
         if (marker.record && ++placed[marker.name + u'@' + QString::number(*marker.record)] == 2)
             faults.append(where + u": twice at the story's frame %1"_s.arg(*marker.record));
         // The one marker of a clip that plays two media in sync stands once, though each medium's
@@ -574,8 +603,10 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             const qint64 frame = frameOf(editor);
             if (editor.medium != clip.medium || frame < clip.in || frame >= clip.in + clip.length)
                 continue;
-            const qint64 record =
-                *clip.record + (clip.inExact ? std::llround(double(frame) - *clip.inExact) : frame - clip.in);
+            const qint64 nearest = nearestOn(editor, clip).first;
+            const qint64 record = *clip.record + (clip.pictureRate && clip.inExact ? nearest - clip.in
+                                                  : clip.inExact ? std::llround(double(frame) - *clip.inExact)
+                                                                 : frame - clip.in);
             if (!ofMarkedUse(editor, record))
                 continue;
             const auto at = [&](qint64 place) {
@@ -587,7 +618,7 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                        other.note == editor.note;
             });
             if (!at(record) && !((clip.offRatePicture || synced) && (at(record - 1) || at(record + 1))) &&
-                !(at(record + 1) && onNextFrame(editor, clip, frame + 1)))
+                !(at(record + 1) && onNextFrame(editor, clip, nearest + 1)))
                 faults.append(u"\"%1\" of %2 at its frame %3 is missing at the story's frame %4"_s
                                   .arg(editor.name, editor.medium)
                                   .arg(frame)
@@ -605,7 +636,10 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                                     [&](const CoveredPlace &place) {
                                         return place.marker == &editor && std::abs(place.record - story) <= 1;
                                     }) ||
-                placed.contains(editor.name + u'@' + QString::number(story));
+                placed.contains(editor.name + u'@' + QString::number(story)) ||
+                std::ranges::any_of(std::array{story - 1, story + 1}, [&](qint64 beside) {
+                    return placedOnOwnFrames.contains(editor.name + u'@' + QString::number(beside));
+                });
             if (!kept)
                 faults.append(
                     u"\"%1\" of %2, covered at the sequence's %3 s, is missing at the story's frame %4"_s

@@ -127,6 +127,9 @@ QList<SameCut> sameCutsOfTheOverview()
           {u"Cam B.mov"_s, u"10:00:00:00"_s, 30},
           {u"Recorder_1.wav"_s, u"10:00:00:00"_s, 25},
           {u"Recorder_2.wav"_s, u"10:00:00:00"_s, 25}}},
+        {u"recorder-441-halfway-under-5994-in-24.fcpxml"_s,
+         u"recorder-441-halfway-under-5994-in-24.xml"_s,
+         {{u"Cam 5994.mov"_s, u"10:00:00:00"_s, 60, true}, {u"Recorder.wav"_s, u"10:00:00:00"_s, 60, true}}},
     };
     for (const SameCut &cut : overviewCuts)
         cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});

@@ -71,7 +71,7 @@ std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, co
     return take(picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length, retiming,
                 heldFrom, retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true,
                 fromExactStart && cut.pictureSpeed == 1 && !heldFrom
-                    ? exactPictureStart(m_frames, picture, cut.pictureInTime)
+                    ? ownTimePictureStart(m_frames, picture, cut.pictureInTime)
                     : std::nullopt);
 }
 
@@ -83,7 +83,7 @@ std::vector<PieceMarker> PlacedMarkers::takeAbove(const Timeline &timeline, cons
     const TimelineSource &shown = timeline.sources[cut.above->source];
     return take(shown, heardAt, cut.offset, cut.aboveIn, cut.length, cut.length, {}, {},
                 keepsEditorsRate(timeline, m_frames), true,
-                fromExactStart ? exactPictureStart(m_frames, shown, cut.aboveInTime) : std::nullopt);
+                fromExactStart ? ownTimePictureStart(m_frames, shown, cut.aboveInTime) : std::nullopt);
 }
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
@@ -132,16 +132,24 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
         // it is. A retimed piece plays its medium's frames faster or slower than its own.
         const qint64 held =
             heldFrom && marker->onSequence ? m_frames.count(*marker->onSequence) - *heldFrom : -1;
-        // On a clip starting between two frames of the export: the first of its frames that shows the
-        // marked one; where none shows it (a 50 fps camera's frame between two of a 23.976 story), the
-        // marked time's nearest frame counted from the start's.
+        // On a clip starting between two frames of the export: of its frames that show the marked
+        // one, the nearest the marked time (on the frame's own start, the first; a mark between two
+        // frames of a multicam angle at another rate than its multicam, nearer it); where none shows
+        // it (a 50 fps camera's frame between two of a 23.976 story), the marked time's nearest frame
+        // counted from the start's.
         const auto fromExactStart = [&]() -> std::optional<qint64> {
             if (!startsAt || !ownFrame || ownFrame->num <= 0 || marker->at < Rational{})
                 return std::nullopt;
             const Rational marked = ownFrame->times(marker->at.wholeCount(*ownFrame));
-            const qint64 first = std::max<qint64>(0, -(*startsAt - marked).wholeCount(m_frames.frame));
-            return *startsAt + m_frames.frame.times(first) < marked + *ownFrame ? std::optional(first)
-                                                                                : std::nullopt;
+            // The first of the piece's frames that starts at or after a time.
+            const auto firstFrom = [&](const Rational &time) {
+                return std::max<qint64>(0, -(*startsAt - time).wholeCount(m_frames.frame));
+            };
+            const qint64 first = firstFrom(marked);
+            const qint64 last = firstFrom(marked + *ownFrame) - 1;
+            if (last < first)
+                return std::nullopt;
+            return std::clamp((marker->at - *startsAt).count(m_frames.frame), first, last);
         };
         const std::optional<qint64> fromStart =
             startsAt && !(marker->at < Rational{})

@@ -736,11 +736,21 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 ? placed.takePicture(timeline, cut, heardAt,
                                      cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt, true)
                 : std::vector<PieceMarker>{};
+        // The piece's own moving picture from its exact time between two of the export's frames
+        // (shown, or covered by another above it): its markers stand on the frames that show the
+        // marked ones, counted from there.
+        const bool ownPictureBetweenFrames = !picture && cut.speed == 1 && source.hasVideo && !source.still &&
+                                             !(mediumIn(cut) == frames.frame.times(cut.in));
         std::vector<PieceMarker> soundMarkers =
-            placed.take(source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
-                        cut.speed != 1 && (mediumIn(cut) == cut.inTime || underRetimedPicture(timeline, cut))
-                            ? std::optional(std::pair{mediumIn(cut), cut.speed})
-                            : std::nullopt);
+            ownPictureBetweenFrames
+                ? placed.take(source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
+                              std::nullopt, std::nullopt, keepsEditorsRate(timeline, frames), true,
+                              mediumIn(cut))
+                : placed.take(source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
+                              cut.speed != 1 &&
+                                      (mediumIn(cut) == cut.inTime || underRetimedPicture(timeline, cut))
+                                  ? std::optional(std::pair{mediumIn(cut), cut.speed})
+                                  : std::nullopt);
         std::vector<std::vector<PieceMarker>> underMarkers;
         for (const Cut &sound : cut.under)
             underMarkers.push_back(placed.take(timeline.sources[sound.source],

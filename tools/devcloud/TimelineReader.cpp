@@ -1053,15 +1053,20 @@ namespace {
 // samples in, half way between frames 300 and 301 of 29.97): within half a sample of halfway it is
 // halfway, so that the frame a document names is listed alike whether the document counts it in
 // frames or in time.
-qint64 listedIn(const Timeline &timeline, const TimelineSource *source, const Rational &sourceIn)
+qint64 listedIn(const Timeline &timeline, const TimelineSource *source, const Rational &time)
 {
+    if (!source || source->hasVideo || source->audioRate <= 0)
+        return time.heldCount(timeline.frame);
+    // A document that counts the in point in frames (XMEML) names it off the samples a reading of
+    // time (FCPXML) puts it on: both are listed from the sample nearest it.
+    const Rational sample = Rational::of(1, source->audioRate);
+    const Rational sourceIn = time.snapped(sample);
     const qint64 held = sourceIn.heldCount(timeline.frame);
-    if (!source || source->hasVideo || source->audioRate <= 0 || held <= 0)
+    if (held <= 0)
         return held;
     // Twice the way up from the time to the frame it is held at: a whole frame where it is exactly
     // halfway, less than one by twice as far as the reading moved it onto its sample.
     const Rational twice = (timeline.frame.times(held) - sourceIn).times(2);
-    const Rational sample = Rational::of(1, source->audioRate);
     return twice < timeline.frame && timeline.frame - twice <= sample ? held - 1 : held;
 }
 
