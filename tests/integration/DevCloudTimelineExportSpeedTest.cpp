@@ -546,8 +546,8 @@ private Q_SLOTS:
                 const char *saved = finalCut ? "fcpxml" : "xmeml";
                 QTest::addRow("%s, at 200 %% from an odd frame, saved as %s", qPrintable(fixture), saved)
                     << fixture << finalCut << qint64(25) << fast;
-                QTest::addRow("%s, at 40 %% from a frame between its scale's, saved as %s", qPrintable(fixture),
-                              saved)
+                QTest::addRow("%s, at 40 %% from a frame between its scale's, saved as %s",
+                              qPrintable(fixture), saved)
                     << fixture << finalCut << qint64(100) << slow;
             }
     }
@@ -576,8 +576,8 @@ private Q_SLOTS:
             for (const tavlin::test::StoryRun &run : reading.runs)
                 if (run.picture && run.medium == phoneMedium && run.from <= f && f < run.to)
                     phone = &run;
-            frames.append(phone ? tavlin::test::mediumFrameOf(*phone, reading.frame, f, tavlin::test::ExactTime(25))
-                                : -1);
+            using tavlin::test::ExactTime;
+            frames.append(phone ? tavlin::test::mediumFrameOf(*phone, reading.frame, f, ExactTime(25)) : -1);
             text.append(QString::number(frames.back()));
             editor.append(QString::number(shown[f - at]));
         }
