@@ -537,6 +537,67 @@ private Q_SLOTS:
         QVERIFY2(shown == ramp_, qPrintable(u"shows "_s + text(shown) + u", the editor "_s + text(ramp_)));
     }
 
+    // The same B-roll ramped from frames a steady item's own scale cannot start on: 100 % to 200 %
+    // at the phone's odd frame 299 for 10 frames, and 100 % to 40 % at its frame 301 for 30 (a
+    // steady item at 200 % counts the phone's even frames, at 40 % every 2.5th), each back to 100 %,
+    // as either dialect writes it (FCPXML linear points of a time map spanning the asset; XMEML the
+    // time remap at a varying speed with its graph's keyframes). Read by the test tree's own
+    // reading, each saved story shows at every frame of both clips the frame the editor shows.
+    void aRampStretchStartsOnTheEditorsFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<qint64>("at"); // the clip's first frame in the story, whose beat opens at 1 s
+        QTest::addColumn<QList<qint64>>("shown");
+        QList<qint64> fast, slow;
+        for (qint64 k = 0; k < 44; ++k) {
+            fast.append(k < 9 ? 290 + k : k < 19 ? 299 + 2 * (k - 9) : 319 + (k - 19));
+            slow.append(k < 11 ? 290 + k : k < 41 ? 301 + (k - 11) * 2 / 5 : 313 + (k - 41));
+        }
+        for (const QString &fixture : {u"ramp-odd-broll-25.fcpxml"_s, u"ramp-odd-broll-25.xml"_s})
+            for (const bool finalCut : {true, false}) {
+                const char *saved = finalCut ? "fcpxml" : "xmeml";
+                QTest::addRow("%s, at 200 %% from an odd frame, saved as %s", qPrintable(fixture), saved)
+                    << fixture << finalCut << qint64(25) << fast;
+                QTest::addRow("%s, at 40 %% from a frame between its scale's, saved as %s",
+                              qPrintable(fixture), saved)
+                    << fixture << finalCut << qint64(100) << slow;
+            }
+    }
+
+    void aRampStretchStartsOnTheEditorsFrame()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        QFETCH(qint64, at);
+        QFETCH(QList<qint64>, shown);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const tavlin::test::StoryReading reading = finalCut ? tavlin::test::readFcpxmlStory(saved->fcpxml)
+                                                            : tavlin::test::readXmemlStory(saved->xmeml);
+        QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
+        // The phone: the picture on top where the clip starts (a story names its media its own way).
+        QString phoneMedium;
+        QList<int> top;
+        for (const tavlin::test::StoryRun &run : reading.runs)
+            if (run.picture && run.from <= at && at < run.to && (phoneMedium.isEmpty() || top < run.layer))
+                phoneMedium = run.medium, top = run.layer;
+        QList<qint64> frames;
+        QStringList text, editor;
+        for (qint64 f = at; f < at + shown.size(); ++f) {
+            const tavlin::test::StoryRun *phone = nullptr;
+            for (const tavlin::test::StoryRun &run : reading.runs)
+                if (run.picture && run.medium == phoneMedium && run.from <= f && f < run.to)
+                    phone = &run;
+            using tavlin::test::ExactTime;
+            frames.append(phone ? tavlin::test::mediumFrameOf(*phone, reading.frame, f, ExactTime(25)) : -1);
+            text.append(QString::number(frames.back()));
+            editor.append(QString::number(shown[f - at]));
+        }
+        QVERIFY2(frames == shown,
+                 qPrintable(u"shows "_s + text.join(u' ') + u", the editor "_s + editor.join(u' ')));
+    }
+
     // Where a story's beat opens inside a camera at another rate than the story, every saved story
     // starts it at the editor's instant, and keeps to the editor's frame of it at every frame after.
     // Read with the test tree's own reading, which takes in and out as every editor does; an XMEML

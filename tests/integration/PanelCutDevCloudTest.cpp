@@ -227,9 +227,17 @@ double clipSpeed(const TimelinePreviewClip &clip)
 // retimed clip starting on half a frame of its medium reads 0.5034 for 0.5); else the speed read.
 double nominalSpeed(const PanelCut &cut, double speed)
 {
-    for (const PanelClip &clip : cut.clips)
+    for (const PanelClip &clip : cut.clips) {
         if (std::abs(clip.speed - speed) < 0.01 * std::abs(clip.speed))
             return clip.speed;
+        // A ramp's each stretch, as a list may name it.
+        for (qsizetype p = 0; p + 1 < clip.ramp.size(); ++p) {
+            const double each = double(clip.ramp[p + 1].second - clip.ramp[p].second) /
+                                double(clip.ramp[p + 1].first - clip.ramp[p].first);
+            if (std::abs(each - speed) < 0.01 * each)
+                return each;
+        }
+    }
     return speed;
 }
 
@@ -1364,6 +1372,8 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 return (std::exchange(s.replaySpeed, 0.5) != 0.5) | (std::exchange(s.retimedSpeed, 2) != 2);
             },
             [](PanelShape &s) { return std::exchange(s.freezeFrames, false); },
+            [](PanelShape &s) { return std::exchange(s.speedRamps, false); },
+            [](PanelShape &s) { return std::exchange(s.rampSpeed, 0.4) != 0.4; },
             [](PanelShape &s) { return std::exchange(s.splitEdits, 0) != 0; },
             [](PanelShape &s) { return std::exchange(s.splitCutaways, false); },
             [](PanelShape &s) { return std::exchange(s.gapsPerBlock, 0) != 0; },
@@ -1801,9 +1811,9 @@ private slots:
             each.start();
             // CI's seeds walk their shapes as they were drawn before the reversed replays, the
             // cameras at 48, 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1
-            // sting, the recorder's mono files, the sync clips and the cameras conformed frame for
-            // frame, whose faults are open; by hand every shape is drawn whole unless "new shapes"
-            // is left out.
+            // sting, the recorder's mono files, the sync clips, the cameras conformed frame for
+            // frame and the speed ramps, whose faults are open; by hand every shape is drawn whole
+            // unless "new shapes" is left out.
             const QStringList without =
                 qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts);
             const bool newShapes = byHand && std::ranges::none_of(without, [](const QString &w) {
@@ -1853,6 +1863,8 @@ private slots:
                     shape.syncClips = false;
                 else if (what == u"conforms"_s)
                     shape.frameConform = false;
+                else if (what == u"ramps"_s)
+                    shape.speedRamps = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }

@@ -384,6 +384,16 @@ private:
         cut_.media.append(std::move(medium));
         return int(cut_.media.size()) - 1;
     }
+    // The camera a block's speed ramp is of: the first at the sequence's rate, neither conformed nor
+    // conformed frame for frame; -1: none.
+    int rampCamera() const
+    {
+        for (int c = 0; c < shape_.cameras.size(); ++c)
+            if (shape_.cameras[c] == shape_.sequence && !shape_.camerasConformed.value(c, false) &&
+                !conformedCamera(c))
+                return c;
+        return -1;
+    }
     int stingMedium();
     void placeBlock(int block, qint64 &sequenceAt, Ratio &event);
 };
@@ -407,7 +417,7 @@ int Builder::stingMedium()
 void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
 {
     const int n = shape_.cutsPerBlock;
-    enum class Slot { shot, still, multicam, replay, retimed, freeze };
+    enum class Slot { shot, still, multicam, replay, retimed, freeze, ramp };
     QList<Slot> kinds(n, Slot::shot);
     const bool allMulticam = shape_.multicamUses >= n;
     if (allMulticam) {
@@ -436,6 +446,9 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (shape_.freezeFrames)
             if (const qint64 at = freeSlot(2); at > 0)
                 kinds[at] = Slot::freeze;
+        if (shape_.speedRamps && rampCamera() >= 0)
+            if (const qint64 at = freeSlot(2); at > 0)
+                kinds[at] = Slot::ramp;
     }
     // Black between two spine clips, after the clip it follows.
     QList<bool> gapAfter(n, false);
@@ -530,8 +543,11 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             const bool replay = kinds[k] == Slot::replay;
             const bool retimed = kinds[k] == Slot::retimed;
             const bool freeze = kinds[k] == Slot::freeze;
-            int camera = replay || retimed || k == 0 ? 0 : int(dice_.between(0, cameras - 1));
-            if (!replay && !retimed && k > 0 && camera == previousCamera && cameras > 1)
+            const bool ramp = kinds[k] == Slot::ramp;
+            int camera = ramp                       ? rampCamera()
+                         : replay || retimed || k == 0 ? 0
+                                                       : int(dice_.between(0, cameras - 1));
+            if (!replay && !retimed && !ramp && k > 0 && camera == previousCamera && cameras > 1)
                 camera = (camera + 1) % cameras;
             previousCamera = camera;
             piece.camera = camera;
@@ -558,6 +574,27 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
                     Ratio::of(__int128(frame.num) * clip.frames * speed.num, __int128(frame.den) * speed.den);
                 piece.source = (clip.speed < 0 ? from + taken : from) + offsets[camera];
                 use(camera, from, from + taken);
+            } else if (ramp) {
+                // The moment before again, at 100 %, slowed (or sped up) for a few seconds and back at
+                // 100 %; each stretch whole frames of the camera, which runs at the sequence's rate. The
+                // lavalier runs on beneath it.
+                const Ratio slow = speedRatio(shape_.rampSpeed);
+                const qint64 second = std::llround(shape_.sequence.fps());
+                const qint64 before = dice_.between(second / 2, 2 * second);
+                const qint64 slowed =
+                    std::max(slow.den, dice_.between(second, 3 * second) / slow.den * slow.den);
+                const qint64 whole = before + slowed + dice_.between(second / 2, 2 * second);
+                clip.frames = (whole + grid - 1) / grid * grid;
+                const qint64 slowedTaken = slowed * slow.num / slow.den;
+                clip.ramp = {{0, 0},
+                             {before, before},
+                             {before + slowed, before + slowedTaken},
+                             {clip.frames, clip.frames - slowed + slowedTaken}};
+                const qint64 taken = clip.ramp.back().second;
+                clip.speed = double(taken) / double(clip.frames);
+                const Ratio from = floorTo(event - Ratio{12, 1}, frameOf(rate));
+                piece.source = from + offsets[camera];
+                use(camera, from, from + framesOf(taken, rate));
             } else if (freeze) {
                 // A frame of a moment before held still; the lavalier runs on beneath it.
                 clip.speed = 0;
@@ -1098,6 +1135,20 @@ void stateTruth(PanelCut &cut)
         }
         if (k + 1 < spine.size())
             to += spine[k + 1]->dissolve / 2;
+        if (!clip.ramp.isEmpty()) {
+            // A stretch at each speed of the ramp, its medium at the sequence's rate; no dissolve either
+            // side of it.
+            for (qsizetype p = 0; p + 1 < clip.ramp.size(); ++p) {
+                const auto [at, own] = clip.ramp[p];
+                const auto [next, nextOwn] = clip.ramp[p + 1];
+                const PlayedStretch stretch{medium.name, seconds(clip.at + at), seconds(clip.at + next),
+                                            into(medium, clip.in + own),
+                                            double(nextOwn - own) / double(next - at)};
+                cut.shown.append(stretch);
+                cut.shownAtEdits.append(stretch);
+            }
+            continue;
+        }
         cut.shown.append({medium.name, seconds(from), seconds(to), in, speed});
         const double atEdit = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
         cut.shownAtEdits.append(
@@ -1699,7 +1750,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             // spine (music-promo-24-ramps-freeze-audition.fcpxml's "Стоп-кадр"); a retimed clip on
             // its time map's own time.
             const bool freeze = clip.speed == 0;
-            const bool retimed = !freeze && clip.speed != 1;
+            const bool retimed = !freeze && clip.speed != 1 && clip.ramp.isEmpty();
             const SteadyMap map =
                 retimed ? steadyTimeMap(medium, from, clip.speed, indent + u"    "_s) : SteadyMap{from, {}};
             localStart = map.start;
@@ -1747,6 +1798,28 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                     u"      <timept time=\"%3\" value=\"%2\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
                         indent, fcpTime(from, medium.rate.frameDenominator()),
                         fcpTime(from + span, lcm64(medium.rate.frameDenominator(), base)));
+            } else if (!clip.ramp.isEmpty()) {
+                // A ramp's map of several points (no shared export holds one: the form of
+                // speeds/ramp-broll-25.fcpxml, after the DTD's timeMap): it spans the file from its
+                // first frame, the clip's start on it at the clip's first frame, each point where the
+                // speed changes, the last where the map meets the file's end at its last speed. The
+                // points are linear: the editor's curve between smooth2 points is not documented.
+                const qint64 own = medium.rate.frameDenominator();
+                const Ratio first = framesOf(medium.timecode, medium.rate);
+                const Ratio end = first + framesOf(medium.frames, medium.rate);
+                QList<std::pair<Ratio, Ratio>> points{{first, first}};
+                for (qsizetype p = 1; p < clip.ramp.size(); ++p)
+                    points.append({from + framesOf(clip.ramp[p].first, medium.rate),
+                                   from + framesOf(clip.ramp[p].second, medium.rate)});
+                // Past the clip's end at its last speed, 100 %: to the file's end, or the map's.
+                const auto [lastTime, lastValue] = points.back();
+                const Ratio tail = std::min(end - lastTime, end - lastValue);
+                points.back() = {lastTime + tail, lastValue + tail};
+                inner += u"%1    <timeMap>\n"_s.arg(indent);
+                for (const auto &[time, value] : std::as_const(points))
+                    inner += u"%1        <timept time=\"%2\" value=\"%3\" interp=\"linear\"/>\n"_s.arg(
+                        indent, fcpTime(time, own), fcpTime(value, own));
+                inner += u"%1    </timeMap>\n"_s.arg(indent);
             } else if (retimed) {
                 inner += map.text;
             }
@@ -1954,6 +2027,36 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                u"name>"
                u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100)
                    .arg(speed < 0 || reverse ? u"TRUE"_s : u"FALSE"_s);
+    };
+    // A ramp as the other editor's Time Remap says it (no shared export holds one: the form of
+    // speeds/ramp-broll-25.xml): a varying speed, its mean over the item as its speed, and its graph's
+    // keyframes (frames of the item to frames of its medium, straight between them) from the file's
+    // first frame to the item's duration, or to where the graph meets the file's end.
+    const auto rampRemap = [&](const PanelClip &clip) {
+        const qint64 frames = cut.media[clip.medium].frames;
+        QList<std::pair<qint64, qint64>> keys{{0, 0}};
+        for (qsizetype p = 1; p < clip.ramp.size(); ++p)
+            keys.append({clip.in + clip.ramp[p].first, clip.in + clip.ramp[p].second});
+        const qint64 tail = std::min(frames - keys.back().first, frames - keys.back().second);
+        keys.back() = {keys.back().first + tail, keys.back().second + tail};
+        QString graph;
+        for (const auto &[when, value] : std::as_const(keys))
+            graph += u"<keyframe><when>%1</when><value>%2</value></keyframe>"_s.arg(when).arg(value);
+        const auto parameter = [](const QString &id, const QString &inner) {
+            return u"<parameter authoringApp=\"PremierePro\"><parameterid>%1</parameterid><name>%1</name>%2"
+                   u"</parameter>"_s.arg(id, inner);
+        };
+        return u"<filter><effect><name>Time Remap</name><effectid>timeremap</effectid><effectcategory>motion"
+               u"</effectcategory><effecttype>motion</effecttype><mediatype>video</mediatype>"_s +
+               parameter(u"variablespeed"_s,
+                         u"<valuemin>0</valuemin><valuemax>1</valuemax><value>1</value>"_s) +
+               parameter(u"speed"_s,
+                         u"<valuemin>-100000</valuemin><valuemax>100000</valuemax><value>%1</value>"_s.arg(
+                             QString::number(clip.speed * 100, 'g', 6))) +
+               parameter(u"reverse"_s, u"<value>FALSE</value>"_s) +
+               parameter(u"graphdict"_s,
+                         u"<valuemin>0</valuemin><valuemax>%1</valuemax>"_s.arg(frames) + graph) +
+               parameter(u"frameblending"_s, u"<value>FALSE</value>"_s) + u"</effect></filter>"_s;
     };
     int items = 0;
     const auto nextId = [&] { return u"clipitem-%1"_s.arg(++items); };
@@ -2200,6 +2303,13 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             marked += u"<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>"_s.arg(
                 escaped(marker.note), escaped(marker.name), QString::number(marker.frame));
         const qsizetype index = spine[k] - cut.clips.data();
+        if (!clip.ramp.isEmpty()) {
+            // Its in and out on the graph's frames of the item, which are its medium's up to the ramp.
+            v1 += item(nextId(), clip.name, clip.medium, start, end, clip.in, clip.in + clip.frames, 1, true,
+                       rampRemap(clip) + marked, 0) +
+                  u"</clipitem>"_s;
+            continue;
+        }
         if (medium.frameForFrame && clip.speed == 1 && !compounded.contains(index)) {
             // Conformed frame for frame: the item at the sequence's rate, its in and out the file's
             // frames, its ticks the file's time of them (rates/film-24-in-25.xml). A freeze of it is
@@ -2789,8 +2899,13 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     const bool syncClips = dice.chance(50);
     const bool conform = dice.chance(35);
     const bool conformFilm = dice.chance(50);
+    const bool ramps = dice.chance(30);
+    const double rampSpeed = dice.pick(QList<double>{0.4, 0.25, 0.5, 2});
     if (!newShapes)
         return shape;
+    // A speed ramp in each block, where a camera runs at the sequence's rate.
+    shape.speedRamps = ramps;
+    shape.rampSpeed = rampSpeed;
     if (reversed && shape.speedChanges && !shape.retimedWithSound)
         shape.replaySpeed = reverseSpeed;
     if (highRateCamera && cameras > 1) {
@@ -2884,6 +2999,7 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.speedChanges, shape.retimedWithSound ? u"%1 % with sound"_s.arg(shape.retimedSpeed * 100)
                                                   : u"%1 % replay"_s.arg(shape.replaySpeed * 100));
     on(shape.freezeFrames, u"freeze frames"_s);
+    on(shape.speedRamps, u"ramps 100 % → %1 % → 100 %"_s.arg(shape.rampSpeed * 100));
     on(shape.splitEdits > 0, u"%1 split edits"_s.arg(shape.splitEdits));
     on(shape.splitCutaways, u"phones' sound split"_s);
     on(shape.gapsPerBlock > 0, u"%1 gaps"_s.arg(shape.gapsPerBlock));

@@ -91,6 +91,10 @@ struct PanelClip
     qint64 in = 0;        // its medium's frame (from the medium's first) at `at`
     qint64 soundIn = 0;   // a multicam clip: the sounded angle's frame at `at`
     double speed = 1;     // 0.5: slowed to half; 2: twice as fast; 0: a freeze frame of `in`
+    // A speed ramp inside the clip: its points as (frames of the sequence from `at`, frames of its
+    // medium from `in`), the first (0, 0), the medium played along straight lines between them;
+    // `speed` is then the mean over the clip. None: it plays at `speed` throughout.
+    QList<std::pair<qint64, qint64>> ramp{};
     // A freeze frame held where a reversed replay of its camera ran down to it: FCPXML's map falls
     // from the camera's end to `in` and holds there, XMEML's remap holds with reverse on.
     bool heldBackwards = false;
@@ -151,6 +155,10 @@ struct PanelShape
     double replaySpeed = 0.5;       // the replay's speed: 0.25, 0.5 or 0.75; backwards -0.5 or -1
     double retimedSpeed = 2;        // the cut with its sound: 1.5, 2 or 4
     bool freezeFrames = false;      // a freeze frame of a camera in each block, its lavalier beneath
+    // A shot of a camera at the sequence's rate in each block ramped inside the clip, 100 % to
+    // `rampSpeed` and back to 100 %, its lavalier beneath at its own speed.
+    bool speedRamps = false;
+    double rampSpeed = 0.4; // 0.25, 0.4, 0.5 or 2
     int splitEdits = 0;             // edits in each block where the lavaliers cut before or after the picture
     bool splitCutaways = false;     // the phones' own sound starting before or running on after their picture
     int gapsPerBlock = 0;           // stretches of black and silence between spine clips
@@ -218,9 +226,9 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // that shapes nobody described are tried together.
 // Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
 // 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting, the auditioned
-// multicam angle, the multicam of every camera, the recorder's mono files, the sync clips and the
-// camera conformed frame for frame were drawn too: the seeds CI walks while the faults those find
-// are open.
+// multicam angle, the multicam of every camera, the recorder's mono files, the sync clips, the
+// camera conformed frame for frame and the speed ramps were drawn too: the seeds CI walks while
+// the faults those find are open.
 PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);

@@ -997,16 +997,19 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         } else if (speed == 1) {
             writeExactTicks(source, counted, in, out,
                             (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back));
-        } else if (retimed && ownScale) {
+        } else if (retimed) {
             // On the scale of a picture at another rate than the export a frame may hold more than
             // one of the medium's (a camera at 50 at 200 % in a story at 59.94), and a beat that opens
-            // inside the clip starts between two of them: its ticks keep the medium's exact time at
-            // in and out, where in is the nearest frame of the scale to it.
+            // inside the clip starts between two of them; on the export's own scale so does a stretch
+            // of a speed ramp, which may start on any frame of its medium (at 200 % or at 40 % on an
+            // odd one): its ticks keep the medium's exact time at in and out, where in is the nearest
+            // frame of the scale to it.
             const double unit = speed * scaled.frame.seconds();
             const Rational exactIn =
                 (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back).scaled(speed);
             const Rational exactOut = exactIn + frames.frame.times(back + cut.length + on).scaled(speed);
-            if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 &&
+            const double apartFromIn = std::abs(exactIn.seconds() - double(in) * unit);
+            if ((ownScale || apartFromIn > 1e-9) && apartFromIn <= unit / 2 + 1e-9 &&
                 !(exactIn < Rational{})) {
                 xml.writeTextElement(QStringLiteral("pproTicksIn"), xmemlTicks(exactIn));
                 xml.writeTextElement(QStringLiteral("pproTicksOut"), xmemlTicks(exactOut));
