@@ -562,8 +562,11 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         MediumClock clock{medium->rate.timebase, medium->rate.ntsc, medium->rate.dropFrame};
         const double origin = double(medium->timecode) * medium->rate.frameSeconds();
         double speed = 1;
+        bool rounded = false; // a motion line's speed, which is no speed of the cut's clips
         if (const auto motion = motionLine.match(lines.value(k + 1).trimmed()); motion.hasMatch()) {
-            speed = nominalSpeed(cut, motion.captured(1).toDouble() / fps);
+            const double named = motion.captured(1).toDouble() / fps;
+            speed = nominalSpeed(cut, named);
+            rounded = speed != 0 && speed == named;
             // The field's list readers take a motion line's timecode in colons only.
             static const QRegularExpression colons(u"^\\d\\d:\\d\\d:\\d\\d:\\d\\d$"_s);
             if (!colons.match(motion.captured(2)).hasMatch())
@@ -582,11 +585,15 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         // Its first frame and its last, each at its middle.
         const double last = (double(recordOut) - 0.5) / fps;
         const double lastIn = in + (last - t) * speed;
+        // A motion line names its speed to a tenth of the list's frame a second, which may carry the
+        // source as far ahead or behind as that tenth over the event (a camera conformed from 23.976
+        // into 25 runs at 26.07 frames a second, which the line names 026.1).
+        const double drift = rounded ? (last - t) * 0.05 / fps : 0;
         const auto plays_ = [&](const QList<PlayedStretch> &truth, int channel) {
             const double held = medium->rate.frameSeconds();
             return editorPlays(truth, medium->name, channel, t, in, speed, still ? 1e9 : tolerance, held) &&
-                   editorPlays(truth, medium->name, channel, last, lastIn, speed, still ? 1e9 : tolerance,
-                               held);
+                   editorPlays(truth, medium->name, channel, last, lastIn, speed,
+                               still ? 1e9 : tolerance + drift, held);
         };
         const bool shown = !picture || plays_(cut.shown, -1);
         bool sounded = channels.isEmpty();
