@@ -363,20 +363,11 @@ class DevCloudSoundLayoutsTest : public DevCloudTimelineExportFixture
             out = *known;
             return;
         }
-        const QString path = fixturePath(u"timelines/sound-layouts/"_s + fixture);
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        const QString mix = toneMix(seconds);
-        QVERIFY(!mix.isEmpty());
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        uploadMixHeard(u"Sound layouts"_s, audio.readAll(), transcript);
+        std::optional<SanitizedTimeline> sanitized;
+        uploadTimelineAt(fixturePath(u"timelines/sound-layouts/"_s + fixture), seconds, u"Sound layouts"_s,
+                         transcript, &sanitized);
         if (QTest::currentTestFailed())
             return;
-        xmlId_ = cloud_->uploadFile(token_, projectId_,
-                                    sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
-                                    u"application/xml"_s, sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
         const QString storyId = story()[u"id"_s].toString();
         QVERIFY(!storyId.isEmpty());
         const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);

@@ -447,20 +447,8 @@ protected:
     // transcript is `transcript`, uploaded as the client does.
     void uploadDocumentary(const QString &fixture, const QByteArray &transcript)
     {
-        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        const QString mix = toneMix(30.03);
-        QVERIFY(!mix.isEmpty());
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        uploadMixHeard(u"Documentary"_s, audio.readAll(), transcript);
-        if (QTest::currentTestFailed())
-            return;
-        xmlId_ = cloud_->uploadFile(token_, projectId_,
-                                    sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
-                                    u"application/xml"_s, sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
+        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), 30.03, u"Documentary"_s,
+                         transcript);
     }
 
     // A timeline of structures/ over a tone of `seconds` as its mix, uploaded as the client does;
@@ -471,12 +459,15 @@ protected:
         uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), seconds, project, transcript);
     }
 
-    // The timeline at `path` over a tone of `seconds` as its mix, uploaded as the client does.
+    // The timeline at `path` over a tone of `seconds` as its mix, uploaded as the client does; the
+    // sanitized timeline kept in `kept`, where given, to name the media of what the stand-in saves.
     void uploadTimelineAt(const QString &path, double seconds, const QString &project,
-                          const QByteArray &transcript = {})
+                          const QByteArray &transcript = {}, std::optional<SanitizedTimeline> *kept = nullptr)
     {
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
+        if (kept)
+            *kept = *sanitized;
         const QString mix = toneMix(seconds);
         QVERIFY(!mix.isEmpty());
         QFile audio(mix);
@@ -611,21 +602,10 @@ protected:
     void uploadStructure(const test::EditorPlays &plays, StructureExport &saved,
                          const QByteArray &transcript = {})
     {
-        const QString path = test::editorPlaysPath(plays);
-        auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        saved.sanitized = std::move(*sanitized);
-        const QString mix = toneMix(plays.durationSeconds);
-        QVERIFY(!mix.isEmpty());
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        uploadMixHeard(u"Structures"_s, audio.readAll(), transcript);
+        uploadTimelineAt(test::editorPlaysPath(plays), plays.durationSeconds, u"Structures"_s, transcript,
+                         &saved.sanitized);
         if (QTest::currentTestFailed())
             return;
-        xmlId_ = cloud_->uploadFile(token_, projectId_,
-                                    saved.sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
-                                    u"application/xml"_s, saved.sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
         saved.detail = story();
         saved.beats = saved.detail[u"beats"_s].toArray();
         QVERIFY(!saved.beats.isEmpty());

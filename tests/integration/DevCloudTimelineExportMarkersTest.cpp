@@ -141,18 +141,10 @@ private Q_SLOTS:
         // From the sequence's frame 500, where the camera shows its frame 4667 from half way in.
         const QByteArray transcript = R"([{"start_time":8.341667,"end_time":16.0,)"
                                       R"("text":"The boats came in at dawn.","speaker":"Guest"}])";
-        // Uploaded as uploadTimelineAt does, keeping the sanitized timeline's media to name them by.
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        QFile audio(toneMix(16.7));
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        uploadMixHeard(u"Marks"_s, audio.readAll(), transcript);
+        std::optional<SanitizedTimeline> sanitized;
+        uploadTimelineAt(path, 16.7, u"Marks"_s, transcript, &sanitized);
         if (QTest::currentTestFailed())
             return;
-        xmlId_ = cloud_->uploadFile(token_, projectId_,
-                                    sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
-                                    u"application/xml"_s, sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
         const QJsonObject detail = story();
         const QJsonArray beats = detail[u"beats"_s].toArray();
         QCOMPARE(beats.size(), 1);

@@ -227,18 +227,21 @@ double clipSpeed(const TimelinePreviewClip &clip)
 // retimed clip starting on half a frame of its medium reads 0.5034 for 0.5); else the speed read.
 double nominalSpeed(const PanelCut &cut, double speed)
 {
+    // The nearest of them: a ramp's stretch at 149 % and a clip at 150 % may both lie within it.
+    std::optional<double> nearest;
+    const auto consider = [&](double each) {
+        if (std::abs(each - speed) < 0.01 * std::abs(each) &&
+            (!nearest || std::abs(each - speed) < std::abs(*nearest - speed)))
+            nearest = each;
+    };
     for (const PanelClip &clip : cut.clips) {
-        if (std::abs(clip.speed - speed) < 0.01 * std::abs(clip.speed))
-            return clip.speed;
+        consider(clip.speed);
         // A ramp's each stretch, as a list may name it.
-        for (qsizetype p = 0; p + 1 < clip.ramp.size(); ++p) {
-            const double each = double(clip.ramp[p + 1].second - clip.ramp[p].second) /
-                                double(clip.ramp[p + 1].first - clip.ramp[p].first);
-            if (std::abs(each - speed) < 0.01 * each)
-                return each;
-        }
+        for (qsizetype p = 0; p + 1 < clip.ramp.size(); ++p)
+            consider(double(clip.ramp[p + 1].second - clip.ramp[p].second) /
+                     double(clip.ramp[p + 1].first - clip.ramp[p].first));
     }
-    return speed;
+    return nearest.value_or(speed);
 }
 
 // A sequence time as the editor's timecode window shows it.
