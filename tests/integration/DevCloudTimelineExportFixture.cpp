@@ -489,29 +489,32 @@ QHash<QString, double> mediumStarts(const QByteArray &document)
     return starts;
 }
 
+bool holdsOneSoundChannel(const QList<ReadElement> &elements, qsizetype k)
+{
+    const ReadElement &element = elements[k];
+    if (element.name == u"asset"_s)
+        return element.attribute(u"hasAudio"_s) == u"1"_s && element.attribute(u"audioChannels"_s) == u"1"_s;
+    const qsizetype media = element.name == u"file"_s ? childNamed(elements, k, u"media"_s) : -1;
+    if (media < 0)
+        return false;
+    QList<int> streams;
+    for (const qsizetype audio : elements[media].children)
+        if (elements[audio].name == u"audio"_s)
+            streams.append(childText(elements, audio, u"channelcount"_s).toInt());
+    return streams == QList<int>{1};
+}
+
 QSet<QString> monoMedia(const QByteArray &document)
 {
     const QList<ReadElement> elements = readElements(document);
     QSet<QString> mono;
-    const auto add = [&](const QString &name) {
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (!holdsOneSoundChannel(elements, k))
+            continue;
+        const QString name = elements[k].name == u"asset"_s ? elements[k].attribute(u"name"_s)
+                                                            : childText(elements, k, u"name"_s);
         if (!name.isEmpty())
             mono << name << QFileInfo(name).completeBaseName();
-    };
-    for (qsizetype k = 0; k < elements.size(); ++k) {
-        const ReadElement &element = elements[k];
-        if (element.name == u"asset"_s) {
-            if (element.attribute(u"hasAudio"_s) == u"1"_s && element.attribute(u"audioChannels"_s) == u"1"_s)
-                add(element.attribute(u"name"_s));
-        } else if (const qsizetype media =
-                       element.name == u"file"_s ? childNamed(elements, k, u"media"_s) : -1;
-                   media >= 0) {
-            QList<int> streams;
-            for (const qsizetype audio : elements[media].children)
-                if (elements[audio].name == u"audio"_s)
-                    streams.append(childText(elements, audio, u"channelcount"_s).toInt());
-            if (streams == QList<int>{1})
-                add(childText(elements, k, u"name"_s));
-        }
     }
     return mono;
 }

@@ -228,8 +228,11 @@ double xmemlMediumFrames(const QList<ReadElement> &elements, qsizetype item, con
 // Where the time of each medium begins, by its name: a FCPXML asset's start, an XMEML file's own
 // timecode. An edit list's source times are the medium's own.
 QHash<QString, double> mediumStarts(const QByteArray &document);
-// The media of one sound channel a timeline uploaded holds, by file name and by that name without
-// its extension: a FCPXML asset of one audio channel, an XMEML file of one audio stream of one.
+// Whether the element at `k` is a medium of one sound channel: a FCPXML asset of one audio channel,
+// an XMEML file of one audio stream of one.
+bool holdsOneSoundChannel(const QList<ReadElement> &elements, qsizetype k);
+// The media of one sound channel a timeline uploaded holds (holdsOneSoundChannel), by file name and
+// by that name without its extension.
 QSet<QString> monoMedia(const QByteArray &document);
 
 // The rate a medium's own timecode counts at, as the uploaded timeline says: an XMEML file's

@@ -106,8 +106,7 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                 if (const auto length = rationalSeconds(element.attribute(u"duration"_s));
                     length && *length > 0)
                     medium.seconds = length;
-                medium.mono = element.attribute(u"hasAudio"_s) == u"1"_s &&
-                              element.attribute(u"audioChannels"_s) == u"1"_s;
+                medium.mono = holdsOneSoundChannel(elements, k);
                 if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
                     medium.dropFrame = format == u"DF"_s;
                 for (const ReadElement &format : elements) {
@@ -184,13 +183,7 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                 medium.timecodeCount = childText(elements, timecode, u"frame"_s).toLongLong();
                 medium.timecodeFormat = childText(elements, timecode, u"displayformat"_s);
             }
-            if (const qsizetype media = childNamed(elements, k, u"media"_s); media >= 0) {
-                QList<int> streams;
-                for (const qsizetype audio : elements[media].children)
-                    if (elements[audio].name == u"audio"_s)
-                        streams.append(childText(elements, audio, u"channelcount"_s).toInt());
-                medium.mono = streams == QList<int>{1};
-            }
+            medium.mono = holdsOneSoundChannel(elements, k);
             // A picture's own rate: its samples', else its file's.
             if (const qsizetype media = childNamed(elements, k, u"media"_s); media >= 0)
                 if (const qsizetype video = childNamed(elements, media, u"video"_s); video >= 0) {
